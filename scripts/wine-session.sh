@@ -1,0 +1,44 @@
+# Sourced by the test and run scripts: starts an X server of our own (unless
+# one is given) and a Wine prefix of our own, and stops only what it started.
+#   wine_session_start PREFIX_DIR [use-current-display]
+#   wine_session_stop
+
+_ws_xvfb_pid=""
+
+wine_session_start() {
+    local prefix=$1 use_current=${2:-}
+    if [ -n "$use_current" ] && [ -n "${DISPLAY:-}" ]; then
+        :
+    else
+        local n
+        for n in $(seq 90 140); do
+            [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+        done
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        _ws_xvfb_pid=$!
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 1 100); do
+            xdpyinfo >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; return 1; }
+    fi
+    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1
+    fi
+    # Without a window manager Wine must draw the window frames itself.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    wineserver -w
+}
+
+wine_session_stop() {
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+    if [ -n "$_ws_xvfb_pid" ]; then
+        kill "$_ws_xvfb_pid" 2>/dev/null || true
+        wait "$_ws_xvfb_pid" 2>/dev/null || true
+        _ws_xvfb_pid=""
+    fi
+}

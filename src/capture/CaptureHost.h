@@ -1,0 +1,46 @@
+// Everything the capture logic needs from the desktop, the main window, the
+// repeat timer, the sound and the grabbers. The shell implements it over
+// Win32; tests implement it with a fake.
+#pragma once
+
+#include "capture/CaptureState.h"
+#include "capture/Controls.h"
+
+namespace grabnook {
+
+class CaptureHost : public ControlPanel {
+public:
+    // Main window and repeat timer.
+    virtual void HideMainWindow() = 0;
+    virtual bool RepeatTimerEnabled() const = 0;
+    virtual void EnableRepeatTimer(int intervalMs) = 0;
+    virtual void DisableRepeatTimer() = 0;
+    // Plays the capture sound when the Sound box is checked.
+    virtual void PlayCaptureSound() = 0;
+
+    // Capture routines: grab and deliver in one call; errors propagate.
+    virtual void GrabFullscreenGdi(const CaptureState& state) = 0;
+    virtual void GrabFullscreenD3D(const CaptureState& state) = 0;
+    virtual void GrabRectangle(const CaptureState& state) = 0;
+    virtual void GrabWindow(const CaptureState& state, WindowId window) = 0;
+
+    // Desktop.
+    virtual ScreenPoint CursorPos() const = 0;
+    virtual WindowId WindowFromPoint(ScreenPoint point) const = 0;
+    virtual void DrawPickFrame(WindowId window) = 0;
+    virtual void RemovePickFrame(WindowId window) = 0;
+    virtual void RepaintTopWindows() = 0;
+    virtual void PostClickBlock(bool block) = 0;
+
+    // Selection overlay.
+    // Copies the primary screen into the overlay's picture and sizes the
+    // overlay to the screen, still hidden.
+    virtual void FreezeScreenIntoOverlay() = 0;
+    // Shows the overlay topmost, owned by the desktop, repaints it and pumps.
+    virtual void ShowOverlay() = 0;
+    virtual void HideOverlay() = 0;
+    // Draws a dotted not-xor rectangle on the overlay picture: twice restores it.
+    virtual void DrawSelRect(const SelRect& rect) = 0;
+};
+
+}  // namespace grabnook

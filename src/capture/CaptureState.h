@@ -1,0 +1,44 @@
+// The record through which capture control, grabbers and output agree on what
+// to capture and where to put it. One instance, main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace grabnook {
+
+enum class SourceKind : std::uint8_t { Fullscreen = 0, Rectangle = 1, Window = 2 };
+enum class Destination : std::uint8_t { Clipboard = 0, File = 1 };
+enum class ImageFormat : std::uint8_t { Png = 0, Jpeg = 1, Bmp = 2, Tiff = 3, Jpeg2000 = 4 };
+enum class GrabMode : std::uint8_t { Gdi = 0, Direct3D = 1 };
+
+// Opaque window handle as the capture logic sees it (an HWND on Windows).
+using WindowId = std::uintptr_t;
+
+struct ScreenPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+struct SelRect {
+    std::int32_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+struct CaptureState {
+    // Snapshot of the choices, taken at each Print Screen press.
+    Destination destination = Destination::Clipboard;
+    ImageFormat imageFormat = ImageFormat::Png;
+    GrabMode grabMode = GrabMode::Gdi;
+    bool timerArmed = false;
+    // What the running repeat timer repeats.
+    SourceKind timerSource = SourceKind::Fullscreen;
+    std::string saveDirectory;
+    // Progress of a selection.
+    SelRect selRect;
+    WindowId pickedWindow = 0;
+    bool windowPickActive = false;
+    bool rectPickArmed = false;
+    bool rectDragging = false;
+};
+
+}  // namespace grabnook
