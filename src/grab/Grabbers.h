@@ -1,0 +1,29 @@
+// The capture routines: each grabs the screen, a rectangle of it or a window
+// and delivers the pixels to the clipboard or a file in one call. Errors
+// propagate as grabnook::Error after everything taken has been released.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "capture/CaptureState.h"
+
+namespace grabnook {
+
+struct GrabContext {
+    // The program's own hidden top-level window, owner of the clipboard.
+    HWND clipboardOwner = nullptr;
+    // Sets the status bar's text (the Direct3D grabber reports through it).
+    std::function<void(const std::string&)> setStatus;
+    // Redraws every top-level window before the full screen is read.
+    std::function<void()> repaintTopWindows;
+};
+
+void GrabFullscreenGdi(const GrabContext& context, const CaptureState& state);
+void GrabRectangle(const GrabContext& context, const CaptureState& state);
+void GrabWindow(const GrabContext& context, const CaptureState& state, HWND window);
+void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state);
+
+}  // namespace grabnook
