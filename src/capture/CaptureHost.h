@@ -6,7 +6,14 @@
 #include "capture/CaptureState.h"
 #include "capture/Controls.h"
 
+#include <cstdint>
+
 namespace grabnook {
+
+struct ScreenSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
 
 class CaptureHost : public ControlPanel {
 public:
@@ -26,6 +33,8 @@ public:
 
     // Desktop.
     virtual ScreenPoint CursorPos() const = 0;
+    // Width and height in pixels of the primary screen.
+    virtual ScreenSize PrimaryScreenSize() const = 0;
     virtual WindowId WindowFromPoint(ScreenPoint point) const = 0;
     virtual void DrawPickFrame(WindowId window) = 0;
     virtual void RemovePickFrame(WindowId window) = 0;

@@ -1,0 +1,49 @@
+// Capture control: turns Print Screen presses, hooked mouse events and ticks of
+// the repeat timer into captures. Main thread only; the host's pumps may call
+// back into the same controller while an earlier call is still running.
+#pragma once
+
+#include "capture/CaptureHost.h"
+#include "capture/CaptureState.h"
+
+namespace grabnook {
+
+class CaptureController {
+public:
+    explicit CaptureController(CaptureHost& host);
+
+    CaptureState& State() { return state_; }
+
+    // WM_SNAPKEY: stops the running repeat timer, or takes a fresh snapshot of
+    // the choices, hides the main window and starts the action the modifiers
+    // ask for (bit 0 Shift, bit 1 Alt, bit 2 Ctrl).
+    void WMSnapKey(unsigned modifierMask);
+    // WM_HOOKMOUSE, given the low 16 bits of its wParam (the mouse message).
+    void WMHookMouse(unsigned mouseMessage);
+    // A tick of the repeat timer CaptureT.
+    void CaptureTTimer();
+
+private:
+    void TakeSnapshot();
+    void FullscreenAction();
+    void StartRepeatTimer(SourceKind source);
+    void BeginWindowPick();
+    void BeginRectPick();
+
+    void WindowPickMove();
+    void WindowPickRelease();
+    void RectPress();
+    void RectMove();
+    void RectRelease();
+
+    ScreenPoint ClampedCursorPos() const;
+    // Runs one capture routine, marked as under way while it runs.
+    template <typename Grab>
+    void RunCapture(Grab grab);
+
+    CaptureHost& host_;
+    CaptureState state_;
+    bool captureUnderWay_ = false;
+};
+
+}  // namespace grabnook

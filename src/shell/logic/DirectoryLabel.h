@@ -1,0 +1,12 @@
+// The text of the directory label DirL.
+#pragma once
+
+#include <string>
+
+namespace grabnook {
+
+// The whole directory up to 25 characters; longer ones cut to their first 25
+// characters followed by "...".
+std::string DirectoryLabelText(const std::string& directory);
+
+}  // namespace grabnook
