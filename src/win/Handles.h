@@ -4,15 +4,20 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace grabnook::win {
 
 // Owns a handle and closes it with Close. Close is a function object type.
-template <typename Handle, typename Close, Handle Invalid = Handle{}>
+// InvalidValue is the handle's "none" as a number (INVALID_HANDLE_VALUE is -1,
+// which a pointer template argument cannot hold).
+template <typename Handle, typename Close, std::intptr_t InvalidValue = 0>
 class unique_any {
+    static Handle Invalid() { return reinterpret_cast<Handle>(InvalidValue); }
+
 public:
-    unique_any() = default;
+    unique_any() : handle_(Invalid()) {}
     explicit unique_any(Handle handle) : handle_(handle) {}
     unique_any(unique_any&& other) noexcept : handle_(other.release()) {}
     unique_any& operator=(unique_any&& other) noexcept {
@@ -24,15 +29,15 @@ public:
     ~unique_any() { reset(); }
 
     Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != Invalid; }
-    Handle release() { return std::exchange(handle_, Invalid); }
-    void reset(Handle handle = Invalid) {
-        if (handle_ != Invalid) Close{}(handle_);
+    explicit operator bool() const { return handle_ != Invalid(); }
+    Handle release() { return std::exchange(handle_, Invalid()); }
+    void reset(Handle handle = Invalid()) {
+        if (handle_ != Invalid()) Close{}(handle_);
         handle_ = handle;
     }
 
 private:
-    Handle handle_ = Invalid;
+    Handle handle_;
 };
 
 struct DeleteDc { void operator()(HDC h) const { DeleteDC(h); } };
@@ -52,7 +57,7 @@ using unique_hpen = unique_any<HPEN, DeleteGdiObject>;
 using unique_hpalette = unique_any<HPALETTE, DeleteGdiObject>;
 using unique_hfont = unique_any<HFONT, DeleteGdiObject>;
 using unique_handle = unique_any<HANDLE, CloseKernelHandle>;
-using unique_file = unique_any<HANDLE, CloseKernelHandle, INVALID_HANDLE_VALUE>;
+using unique_file = unique_any<HANDLE, CloseKernelHandle, -1>;
 using unique_hkey = unique_any<HKEY, CloseRegKey>;
 using unique_hhook = unique_any<HHOOK, UnhookHook>;
 using unique_hwnd = unique_any<HWND, DestroyWindowHandle>;

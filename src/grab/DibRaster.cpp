@@ -1,0 +1,83 @@
+#include "grab/DibRaster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "grab/DibInfo.h"
+#include "win/SystemError.h"
+
+namespace grabnook {
+namespace {
+
+// No section for a raster of no pixels: the system makes none of that size.
+win::unique_hbitmap CreateSection(std::uint32_t width, std::uint32_t height, RasterFormat format,
+                                  const Palette& palette) {
+    if (width == 0 || height == 0) return {};
+    void* bits = nullptr;
+    SetLastError(ERROR_SUCCESS);
+    win::unique_hbitmap bitmap(CreateDIBSection(nullptr, DescribeDib(width, height, format, palette).Get(),
+                                                DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || bits == nullptr) throw win::ResourceError(GetLastError());
+    return bitmap;
+}
+
+std::uint8_t* SectionBits(HBITMAP bitmap) {
+    DIBSECTION section{};
+    if (!bitmap || GetObject(bitmap, sizeof section, &section) != sizeof section) return nullptr;
+    return static_cast<std::uint8_t*>(section.dsBm.bmBits);
+}
+
+// The byte that paints a new raster white: 0xFF everywhere, or for indexed
+// pixels the palette entry nearest to white.
+std::uint8_t WhiteByte(RasterFormat format, const Palette& palette) {
+    if (format != RasterFormat::Indexed8 || palette.empty()) return 0xFF;
+    const auto darkness = [](const PaletteEntry& e) { return 765 - e.red - e.green - e.blue; };
+    const auto whitest = std::min_element(palette.begin(), palette.end(),
+        [&](const PaletteEntry& a, const PaletteEntry& b) { return darkness(a) < darkness(b); });
+    return static_cast<std::uint8_t>(whitest - palette.begin());
+}
+
+win::unique_mem_dc CompatibleDc() {
+    win::unique_mem_dc dc(CreateCompatibleDC(nullptr));
+    if (!dc) throw win::ResourceError(GetLastError());
+    return dc;
+}
+
+// A memory DC holding the section for the time of one copy.
+class SectionDc {
+public:
+    explicit SectionDc(HBITMAP bitmap) : dc_(CompatibleDc()), select_(dc_.get(), bitmap) {}
+    HDC get() const { return dc_.get(); }
+
+private:
+    win::unique_mem_dc dc_;
+    win::SelectGuard select_;
+};
+
+}  // namespace
+
+DibRaster::DibRaster(std::uint32_t width, std::uint32_t height, RasterFormat format, Palette palette)
+    : bitmap_(CreateSection(width, height, format, palette)),
+      raster_(Raster::Borrow(width, height, format, SectionBits(bitmap_.get()))) {
+    if (!raster_.Empty())
+        std::memset(raster_.Row(0), WhiteByte(format, palette), raster_.Stride() * raster_.Height());
+    raster_.SetColours(std::move(palette));
+}
+
+void DibRaster::BlitFrom(HDC source, int x, int y) {
+    if (!bitmap_) return;
+    const SectionDc target(bitmap_.get());
+    BitBlt(target.get(), 0, 0, static_cast<int>(raster_.Width()), static_cast<int>(raster_.Height()),
+           source, x, y, SRCCOPY);
+}
+
+void DibRaster::StretchFrom(HDC source, int x, int y) {
+    if (!bitmap_) return;
+    const SectionDc target(bitmap_.get());
+    const int w = static_cast<int>(raster_.Width());
+    const int h = static_cast<int>(raster_.Height());
+    SetStretchBltMode(target.get(), COLORONCOLOR);
+    StretchBlt(target.get(), 0, 0, w, h, source, x, y, w, h, SRCCOPY);
+}
+
+}  // namespace grabnook

@@ -1,0 +1,31 @@
+// A Raster whose pixels live in a DIB section, so GDI copies the screen
+// straight into the memory that the clipboard hand-over and the writers read.
+#pragma once
+
+#include <windows.h>
+
+#include "output/Raster.h"
+#include "win/Handles.h"
+
+namespace grabnook {
+
+class DibRaster {
+public:
+    // A white raster. Raises the system's resource error when the bitmap
+    // cannot be made; a raster of no pixels needs none.
+    DibRaster(std::uint32_t width, std::uint32_t height, RasterFormat format, Palette palette = {});
+
+    Raster& Pixels() { return raster_; }
+    const Raster& Pixels() const { return raster_; }
+
+    // Copies the area of the raster's size from (x, y) of the source with
+    // BitBlt, or with a one-to-one StretchBlt. A failed copy leaves it white.
+    void BlitFrom(HDC source, int x, int y);
+    void StretchFrom(HDC source, int x, int y);
+
+private:
+    win::unique_hbitmap bitmap_;
+    Raster raster_;
+};
+
+}  // namespace grabnook

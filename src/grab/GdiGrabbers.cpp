@@ -1,0 +1,97 @@
+// The GDI capture routines: a block transfer of the pixels as the system
+// composes them, into a DIB section in the display's own layout.
+#include <string>
+
+#include "grab/Clipboard.h"
+#include "grab/DibRaster.h"
+#include "grab/DisplayFormat.h"
+#include "grab/Grabbers.h"
+#include "grab/LocalClock.h"
+#include "output/Error.h"
+#include "output/OutputDispatch.h"
+#include "win/Handles.h"
+
+namespace grabnook {
+namespace {
+
+// Where a grab reads: the window whose device context it takes (the whole
+// window's, or the client area's) and the area of that context.
+struct GdiSource {
+    HWND window = nullptr;
+    bool wholeWindow = true;
+    int x = 0;
+    int y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+std::uint32_t Extent(LONG from, LONG to) {
+    return to > from ? static_cast<std::uint32_t>(to - from) : 0;
+}
+
+win::WindowDc SourceDc(const GdiSource& source) {
+    return source.wholeWindow ? win::WindowDc::Whole(source.window) : win::WindowDc::Client(source.window);
+}
+
+// A white raster of the source's size in the layout the display has now;
+// TIFF files take 32-bit pixels whatever the display.
+DibRaster NewRaster(const GdiSource& source, const CaptureState& state) {
+    if (state.destination == Destination::File && state.imageFormat == ImageFormat::Tiff)
+        return DibRaster(source.width, source.height, RasterFormat::Bgrx32);
+    const win::WindowDc screen = win::WindowDc::Client(nullptr);
+    const RasterFormat format = GdiRasterFormat(DisplayDepth(screen.get()));
+    return DibRaster(source.width, source.height, format,
+                     format == RasterFormat::Indexed8 ? DisplayColours(screen.get()) : Palette{});
+}
+
+void GrabToClipboard(const GrabContext& context, const CaptureState& state, const GdiSource& source) {
+    DibRaster raster = NewRaster(source, state);
+    const win::WindowDc dc = SourceDc(source);
+    raster.BlitFrom(dc.get(), source.x, source.y);
+    PutOnClipboard(raster.Pixels(), context.clipboardOwner);
+}
+
+void GrabToFile(const CaptureState& state, const GdiSource& source) {
+    const std::string baseName = CaptureBaseName(state.saveDirectory, LocalClock());
+    DibRaster raster = NewRaster(source, state);
+    const win::WindowDc dc = SourceDc(source);
+    if (!dc) throw Error("Canvas does not allow drawing");
+    raster.StretchFrom(dc.get(), source.x, source.y);
+    DeliverRaster(raster.Pixels(), baseName, state.imageFormat);
+}
+
+void Grab(const GrabContext& context, const CaptureState& state, const GdiSource& source) {
+    if (state.destination == Destination::Clipboard)
+        GrabToClipboard(context, state, source);
+    else
+        GrabToFile(state, source);
+}
+
+}  // namespace
+
+void GrabFullscreenGdi(const GrabContext& context, const CaptureState& state) {
+    if (context.repaintTopWindows) context.repaintTopWindows();
+    const GdiSource screen{GetDesktopWindow(), true, 0, 0,
+                           static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)),
+                           static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN))};
+    Grab(context, state, screen);
+}
+
+void GrabRectangle(const GrabContext& context, const CaptureState& state) {
+    const SelRect& r = state.selRect;
+    // The file path reads the desktop's client DC, the clipboard path its window DC:
+    // both have their origin at the primary screen's top-left corner.
+    const GdiSource area{GetDesktopWindow(), state.destination == Destination::Clipboard, r.X1, r.Y1,
+                         Extent(r.X1, r.X2), Extent(r.Y1, r.Y2)};
+    Grab(context, state, area);
+}
+
+void GrabWindow(const GrabContext& context, const CaptureState& state, HWND window) {
+    // A window closed under a running repeat timer: nothing to capture this tick.
+    RECT outer{};
+    if (!IsWindow(window) || !GetWindowRect(window, &outer)) return;
+    const GdiSource whole{window, true, 0, 0, Extent(outer.left, outer.right), Extent(outer.top, outer.bottom)};
+    Grab(context, state, whole);
+}
+
+}  // namespace grabnook

@@ -1,0 +1,20 @@
+// The private messages between the hook thread and the main window.
+#pragma once
+
+#include <windows.h>
+
+namespace grabnook {
+
+// Hook thread to main window: a key-down of Print Screen; wParam the ModifierMask.
+constexpr UINT WM_SNAPKEY = 2651;
+// Hook thread to main window: any mouse event; wParam the mouse message, lParam the hook's.
+constexpr UINT WM_HOOKMOUSE = 2652;
+// Main thread to hook thread: wParam non-zero swallows left clicks, 0 lets them through.
+constexpr UINT WM_CLICKBLOCK = 2653;
+
+// ModifierMask bits.
+constexpr unsigned kShiftBit = 1;
+constexpr unsigned kAltBit = 2;
+constexpr unsigned kCtrlBit = 4;
+
+}  // namespace grabnook

@@ -1,0 +1,36 @@
+// The thread that holds the system-wide low-level keyboard and mouse hooks.
+// Its hook procedures only post to the main window; the main thread commands
+// it only by thread messages.
+#pragma once
+
+#include <windows.h>
+
+#include "win/Handles.h"
+
+namespace grabnook {
+
+class HookThread {
+public:
+    // Starts the thread; its hooks post WM_SNAPKEY and WM_HOOKMOUSE to
+    // mainWindow, which must exist already.
+    explicit HookThread(HWND mainWindow);
+    // Ends the thread (hooks removed) and waits for it.
+    ~HookThread();
+    HookThread(const HookThread&) = delete;
+    HookThread& operator=(const HookThread&) = delete;
+
+    // Starts or stops swallowing left-button clicks.
+    void PostClickBlock(bool block);
+
+    DWORD ThreadId() const { return threadId_; }
+
+private:
+    static DWORD WINAPI Execute(void* unused);
+    // Retries every 100 ms until the thread takes the message (or has ended).
+    void PostToThread(UINT message, WPARAM wParam) const;
+
+    win::unique_handle thread_;
+    DWORD threadId_ = 0;
+};
+
+}  // namespace grabnook
