@@ -1,0 +1,261 @@
+#include "capture/CaptureController.h"
+
+#include <algorithm>
+
+namespace grabnook {
+
+namespace {
+
+enum class MouseKind { Move, Press, Release, Other };
+
+MouseKind KindOf(unsigned mouseMessage) {
+    switch (mouseMessage) {
+    case 0x200:  // WM_MOUSEMOVE
+    case 0xA0:   // WM_NCMOUSEMOVE
+        return MouseKind::Move;
+    case 0x201:  // WM_LBUTTONDOWN
+    case 0xA1:   // WM_NCLBUTTONDOWN
+        return MouseKind::Press;
+    case 0x202:  // WM_LBUTTONUP
+    case 0xA2:   // WM_NCLBUTTONUP
+        return MouseKind::Release;
+    default:
+        return MouseKind::Other;
+    }
+}
+
+constexpr unsigned ShiftMask = 1;
+constexpr unsigned AltMask = 2;
+constexpr unsigned CtrlMask = 4;
+
+}  // namespace
+
+CaptureController::CaptureController(CaptureHost& host) : host_(host) {}
+
+void CaptureController::WMSnapKey(unsigned modifierMask) {
+    if (host_.RepeatTimerEnabled()) {
+        host_.DisableRepeatTimer();
+        host_.PlayCaptureSound();
+        return;
+    }
+    TakeSnapshot();
+    switch (modifierMask) {
+    case 0:
+        // Each button is tested after the previous action has run, since
+        // that action may pump messages that change the choice.
+        if (host_.IsChecked(Control::FullscreenRB)) FullscreenAction();
+        if (host_.IsChecked(Control::RectangleRB)) BeginRectPick();
+        if (host_.IsChecked(Control::WindowRB)) BeginWindowPick();
+        break;
+    case ShiftMask:
+        FullscreenAction();
+        break;
+    case AltMask:
+        BeginWindowPick();
+        break;
+    case CtrlMask:
+        BeginRectPick();
+        break;
+    default:
+        break;
+    }
+}
+
+void CaptureController::TakeSnapshot() {
+    state_.destination = Destination::Clipboard;
+    if (host_.IsChecked(Control::ToClipboardRB)) state_.destination = Destination::Clipboard;
+    if (host_.IsChecked(Control::ToFileRB)) state_.destination = Destination::File;
+
+    host_.HideMainWindow();
+
+    state_.timerArmed = host_.IsChecked(Control::TimerCB);
+
+    state_.imageFormat = ImageFormat::Png;
+    if (host_.IsChecked(Control::PNGRB)) state_.imageFormat = ImageFormat::Png;
+    if (host_.IsChecked(Control::JPEGRB)) state_.imageFormat = ImageFormat::Jpeg;
+    if (host_.IsChecked(Control::BMPRB)) state_.imageFormat = ImageFormat::Bmp;
+    if (host_.IsChecked(Control::TIFFRB)) state_.imageFormat = ImageFormat::Tiff;
+    if (host_.IsChecked(Control::JP2RB)) state_.imageFormat = ImageFormat::Jpeg2000;
+
+    state_.grabMode = host_.IsChecked(Control::GDIRB) ? GrabMode::Gdi : GrabMode::Direct3D;
+}
+
+template <typename Grab>
+void CaptureController::RunCapture(Grab grab) {
+    // Restores the previous mark, so a capture nested in another one (from a
+    // key press handled inside its pump) does not clear the outer one's.
+    struct UnderWay {
+        bool& flag;
+        bool previous;
+        ~UnderWay() { flag = previous; }
+    } underWay{captureUnderWay_, captureUnderWay_};
+    captureUnderWay_ = true;
+    grab();
+}
+
+void CaptureController::FullscreenAction() {
+    if (state_.timerArmed) {
+        StartRepeatTimer(SourceKind::Fullscreen);
+        return;
+    }
+    if (state_.grabMode == GrabMode::Gdi) {
+        RunCapture([&] { host_.GrabFullscreenGdi(state_); });
+    } else {
+        RunCapture([&] { host_.GrabFullscreenD3D(state_); });
+    }
+    host_.PlayCaptureSound();
+}
+
+void CaptureController::StartRepeatTimer(SourceKind source) {
+    state_.timerSource = source;
+    host_.EnableRepeatTimer(host_.IntervalPosition());
+}
+
+void CaptureController::CaptureTTimer() {
+    // A tick that comes through the pump of a capture still under way is
+    // dropped: the next tick captures again.
+    if (captureUnderWay_) return;
+    switch (state_.timerSource) {
+    case SourceKind::Fullscreen:
+        RunCapture([&] { host_.GrabFullscreenGdi(state_); });
+        break;
+    case SourceKind::Rectangle:
+        RunCapture([&] { host_.GrabRectangle(state_); });
+        break;
+    case SourceKind::Window:
+        RunCapture([&] { host_.GrabWindow(state_, state_.pickedWindow); });
+        break;
+    }
+}
+
+void CaptureController::BeginWindowPick() {
+    host_.PlayCaptureSound();
+    state_.pickedWindow = host_.WindowFromPoint(host_.CursorPos());
+    host_.DrawPickFrame(state_.pickedWindow);
+    host_.PumpMessages();
+    host_.PostClickBlock(true);
+    state_.windowPickActive = true;
+}
+
+void CaptureController::BeginRectPick() {
+    host_.PlayCaptureSound();
+    host_.RepaintTopWindows();
+    host_.FreezeScreenIntoOverlay();
+    state_.selRect.X2 = 0;
+    state_.selRect.Y2 = 0;
+    state_.rectPickArmed = true;
+    host_.RepaintTopWindows();
+    host_.ShowOverlay();
+    host_.PostClickBlock(true);
+}
+
+void CaptureController::WMHookMouse(unsigned mouseMessage) {
+    const MouseKind kind = KindOf(mouseMessage);
+    // Each flag is read as the block is reached: an earlier block, or a
+    // message handled inside its pump, may have changed it.
+    if (kind == MouseKind::Move && state_.windowPickActive) WindowPickMove();
+    if (kind == MouseKind::Release && state_.windowPickActive) WindowPickRelease();
+    if (kind == MouseKind::Press && state_.rectPickArmed) RectPress();
+    if (kind == MouseKind::Move && state_.rectDragging) RectMove();
+    if (kind == MouseKind::Release && state_.rectDragging) RectRelease();
+}
+
+namespace {
+
+// Runs the end of a selection and lets left clicks through again afterwards,
+// also when a step fails; the error still goes on to the caller.
+template <typename Steps>
+void EndSelection(CaptureHost& host, Steps steps) {
+    try {
+        steps();
+    } catch (...) {
+        host.PostClickBlock(false);
+        throw;
+    }
+    host.PostClickBlock(false);
+}
+
+}  // namespace
+
+void CaptureController::WindowPickMove() {
+    const WindowId window = host_.WindowFromPoint(host_.CursorPos());
+    if (window != state_.pickedWindow) host_.RemovePickFrame(state_.pickedWindow);
+    state_.pickedWindow = window;
+    host_.DrawPickFrame(window);
+    host_.PumpMessages();
+}
+
+void CaptureController::WindowPickRelease() {
+    state_.windowPickActive = false;
+    EndSelection(host_, [&] {
+        host_.RemovePickFrame(state_.pickedWindow);
+        host_.RepaintTopWindows();
+        host_.PumpMessages();
+        if (state_.timerArmed) {
+            // The timer keeps capturing this window until the next pick.
+            StartRepeatTimer(SourceKind::Window);
+        } else {
+            RunCapture([&] { host_.GrabWindow(state_, state_.pickedWindow); });
+            state_.pickedWindow = 0;
+            host_.PlayCaptureSound();
+        }
+    });
+}
+
+ScreenPoint CaptureController::ClampedCursorPos() const {
+    // The overlay covers only the primary screen; a pointer on a monitor to
+    // its left or above selects up to the primary screen's edge. The far
+    // bound is the width/height itself so a drag to the last column or row
+    // still includes it.
+    const ScreenPoint point = host_.CursorPos();
+    const ScreenSize screen = host_.PrimaryScreenSize();
+    return {std::clamp(point.x, 0, std::max(screen.width, 0)),
+            std::clamp(point.y, 0, std::max(screen.height, 0))};
+}
+
+void CaptureController::RectPress() {
+    const ScreenPoint point = ClampedCursorPos();
+    state_.selRect.X1 = point.x;
+    state_.selRect.Y1 = point.y;
+    state_.rectDragging = true;
+}
+
+void CaptureController::RectMove() {
+    SelRect& rect = state_.selRect;
+    // (0, 0) as the far corner means no rectangle has been drawn yet.
+    if (rect.X2 != 0 || rect.Y2 != 0) host_.DrawSelRect(rect);
+    const ScreenPoint point = ClampedCursorPos();
+    rect.X2 = point.x;
+    rect.Y2 = point.y;
+    host_.DrawSelRect(rect);
+}
+
+void CaptureController::RectRelease() {
+    SelRect& rect = state_.selRect;
+    const ScreenPoint point = ClampedCursorPos();
+    rect.X2 = point.x;
+    rect.Y2 = point.y;
+    // Drawn again at the same place, the last dotted rectangle disappears.
+    host_.DrawSelRect(rect);
+    host_.RepaintTopWindows();
+    state_.rectPickArmed = false;
+    state_.rectDragging = false;
+    EndSelection(host_, [&] {
+        // From the values as they stand now: moves handled inside the
+        // repaint's pump may have changed them.
+        rect = {std::min(rect.X1, rect.X2), std::min(rect.Y1, rect.Y2),
+                std::max(rect.X1, rect.X2), std::max(rect.Y1, rect.Y2)};
+        host_.HideOverlay();
+        host_.RepaintTopWindows();
+        if (rect.X1 == rect.X2 || rect.Y1 == rect.Y2) return;
+        if (state_.timerArmed) {
+            // SelRect stays as the timer's rectangle.
+            StartRepeatTimer(SourceKind::Rectangle);
+        } else {
+            RunCapture([&] { host_.GrabRectangle(state_); });
+            host_.PlayCaptureSound();
+        }
+    });
+}
+
+}  // namespace grabnook

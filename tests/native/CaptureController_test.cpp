@@ -1,0 +1,386 @@
+#include "FakeCaptureHost.h"
+#include "capture/CaptureController.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace grabnook::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+constexpr unsigned Move = 0x200, Press = 0x201, Release = 0x202;
+
+class CaptureControllerTest : public ::testing::Test {
+protected:
+    CaptureControllerTest() {
+        // Two windows side by side.
+        host.windowAt = [](ScreenPoint p) -> WindowId { return p.x < 500 ? 1 : 2; };
+    }
+
+    void Mouse(unsigned message, std::int32_t x, std::int32_t y) {
+        host.cursor = {x, y};
+        controller.WMHookMouse(message);
+    }
+
+    // A mouse event waiting in the queue until the next pump.
+    void PostMouse(unsigned message, std::int32_t x, std::int32_t y) {
+        host.Post([this, message, x, y] { Mouse(message, x, y); });
+    }
+
+    EventLog TakeLog() { return std::exchange(host.log, {}); }
+
+    FakeCaptureHost host;
+    CaptureController controller{host};
+    CaptureState& state = controller.State();
+};
+
+const EventLog FullscreenLog = {"hide", "grab gdi", "sound"};
+const EventLog RectPickLog = {"hide", "sound", "repaint", "freeze", "repaint", "overlay shown", "block"};
+const EventLog WindowPickLog = {"hide", "sound", "frame 1", "pump", "block"};
+const EventLog NothingLog = {"hide"};
+
+TEST(CaptureControllerActions, EachMaskStartsItsAction) {
+    struct Case {
+        unsigned mask;
+        std::optional<Control> source;
+        EventLog expected;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, NothingLog},
+        {0, Control::FullscreenRB, FullscreenLog},
+        {0, Control::RectangleRB, RectPickLog},
+        {0, Control::WindowRB, WindowPickLog},
+        {1, Control::WindowRB, FullscreenLog},
+        {2, Control::FullscreenRB, WindowPickLog},
+        {3, Control::FullscreenRB, NothingLog},
+        {4, Control::FullscreenRB, RectPickLog},
+        {5, Control::FullscreenRB, NothingLog},
+        {6, Control::FullscreenRB, NothingLog},
+        {7, Control::FullscreenRB, NothingLog},
+        {8, Control::FullscreenRB, NothingLog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mask " + std::to_string(c.mask));
+        FakeCaptureHost host;
+        host.windowAt = [](ScreenPoint) -> WindowId { return 1; };
+        if (c.source) host.panel.CheckOnly({*c.source, Control::GDIRB});
+        CaptureController controller(host);
+        controller.WMSnapKey(c.mask);
+        EXPECT_THAT(host.log, ElementsAreArray(c.expected));
+        EXPECT_EQ(controller.State().windowPickActive, c.expected == WindowPickLog);
+        EXPECT_EQ(controller.State().rectPickArmed, c.expected == RectPickLog);
+    }
+}
+
+TEST(CaptureControllerActions, AnyMaskStopsTheRunningTimerAndTouchesNothingElse) {
+    for (unsigned mask = 0; mask < 8; ++mask) {
+        SCOPED_TRACE("mask " + std::to_string(mask));
+        FakeCaptureHost host;
+        host.panel.CheckOnly({Control::FullscreenRB, Control::GDIRB});
+        host.timerEnabled = true;
+        CaptureController controller(host);
+        CaptureState& state = controller.State();
+        // Values a fresh snapshot of these controls would overwrite.
+        state.destination = Destination::File;
+        state.imageFormat = ImageFormat::Bmp;
+        state.grabMode = GrabMode::Direct3D;
+        state.timerArmed = true;
+        state.timerSource = SourceKind::Window;
+        state.pickedWindow = 9;
+
+        controller.WMSnapKey(mask);
+        EXPECT_THAT(host.log, ElementsAre("timer off", "sound"));
+        EXPECT_EQ(state.destination, Destination::File);
+        EXPECT_EQ(state.imageFormat, ImageFormat::Bmp);
+        EXPECT_EQ(state.grabMode, GrabMode::Direct3D);
+        EXPECT_TRUE(state.timerArmed);
+        EXPECT_EQ(state.timerSource, SourceKind::Window);
+        EXPECT_EQ(state.pickedWindow, 9u);
+
+        host.log.clear();
+        controller.WMSnapKey(1);
+        EXPECT_THAT(host.log, ElementsAreArray(FullscreenLog));
+    }
+}
+
+TEST(CaptureControllerActions, SnapshotFollowsTheCheckedButtons) {
+    struct Case {
+        std::initializer_list<Control> checked;
+        Destination destination;
+        ImageFormat format;
+        GrabMode mode;
+        bool timerArmed;
+    };
+    const Case cases[] = {
+        {{}, Destination::Clipboard, ImageFormat::Png, GrabMode::Direct3D, false},
+        {{Control::ToFileRB, Control::TIFFRB, Control::GDIRB}, Destination::File, ImageFormat::Tiff,
+         GrabMode::Gdi, false},
+        {{Control::ToClipboardRB, Control::JP2RB, Control::D3DRB, Control::TimerCB},
+         Destination::Clipboard, ImageFormat::Jpeg2000, GrabMode::Direct3D, true},
+        {{Control::JPEGRB, Control::GDIRB}, Destination::Clipboard, ImageFormat::Jpeg, GrabMode::Gdi,
+         false},
+        {{Control::BMPRB}, Destination::Clipboard, ImageFormat::Bmp, GrabMode::Direct3D, false},
+    };
+    for (const Case& c : cases) {
+        FakeCaptureHost host;
+        host.panel.CheckOnly(c.checked);
+        CaptureController controller(host);
+        CaptureState& state = controller.State();
+        state.destination = Destination::File;
+        state.imageFormat = ImageFormat::Bmp;
+        state.timerArmed = !c.timerArmed;
+
+        controller.WMSnapKey(3);
+        EXPECT_EQ(state.destination, c.destination);
+        EXPECT_EQ(state.imageFormat, c.format);
+        EXPECT_EQ(state.grabMode, c.mode);
+        EXPECT_EQ(state.timerArmed, c.timerArmed);
+    }
+}
+
+TEST_F(CaptureControllerTest, ImmediateFullscreenUsesTheChosenMode) {
+    host.panel.CheckOnly({Control::D3DRB, Control::ToFileRB, Control::JPEGRB});
+    controller.WMSnapKey(1);
+    EXPECT_THAT(host.log, ElementsAre("hide", "grab d3d", "sound"));
+    ASSERT_EQ(host.grabs.size(), 1u);
+    EXPECT_EQ(host.grabs[0].seen.destination, Destination::File);
+    EXPECT_EQ(host.grabs[0].seen.imageFormat, ImageFormat::Jpeg);
+}
+
+TEST_F(CaptureControllerTest, FullscreenOnTimerCapturesThroughGdiAtEachTickUntilTheStop) {
+    host.panel.CheckOnly({Control::D3DRB, Control::TimerCB, Control::ToFileRB, Control::BMPRB});
+    host.panel.SetIntervalPosition(100);
+    TakeLog();
+
+    controller.WMSnapKey(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("hide", "timer on 100"));
+    EXPECT_TRUE(host.grabs.empty());
+
+    // Choices changed while the timer runs wait for the next press.
+    host.panel.CheckOnly({Control::GDIRB, Control::PNGRB});
+    controller.CaptureTTimer();
+    controller.CaptureTTimer();
+    EXPECT_THAT(TakeLog(), ElementsAre("grab gdi", "grab gdi"));
+    EXPECT_EQ(host.grabs.back().seen.imageFormat, ImageFormat::Bmp);
+
+    controller.WMSnapKey(0);
+    EXPECT_THAT(TakeLog(), ElementsAre("timer off", "sound"));
+    EXPECT_FALSE(host.timerEnabled);
+}
+
+TEST_F(CaptureControllerTest, TickArrivingDuringACaptureIsSkipped) {
+    host.panel.CheckOnly({Control::GDIRB, Control::TimerCB});
+    controller.WMSnapKey(1);
+    TakeLog();
+
+    host.Post([this] { controller.CaptureTTimer(); });
+    controller.CaptureTTimer();
+    EXPECT_THAT(TakeLog(), ElementsAre("grab gdi"));
+
+    // Also after a failed capture the next tick captures again.
+    host.failNextGrab = "Disk full";
+    EXPECT_THROW(controller.CaptureTTimer(), Error);
+    controller.CaptureTTimer();
+    EXPECT_THAT(TakeLog(), ElementsAre("grab gdi", "grab gdi"));
+}
+
+TEST_F(CaptureControllerTest, RectangleDragDrawsAndErasesAndCaptures) {
+    state.selRect = {1, 1, 5, 5};  // left over from an earlier selection
+    controller.WMSnapKey(4);
+    TakeLog();
+
+    Mouse(Press, 10, 10);
+    Mouse(Move, 20, 20);
+    Mouse(Move, 30, 25);
+    EXPECT_THAT(TakeLog(), ElementsAre("draw 10,10-20,20", "draw 10,10-20,20", "draw 10,10-30,25"));
+
+    Mouse(Release, 30, 25);
+    EXPECT_THAT(TakeLog(), ElementsAre("draw 10,10-30,25", "repaint", "overlay hidden", "repaint",
+                                       "grab rect 10,10-30,25", "sound", "unblock"));
+    EXPECT_FALSE(state.rectPickArmed);
+    EXPECT_FALSE(state.rectDragging);
+}
+
+TEST(CaptureControllerSelection, DragEndsAsNormalisedClampedRectangleOrNothing) {
+    struct Case {
+        const char* name;
+        ScreenPoint from, to;
+        const char* captured;  // nullptr: nothing captured
+    };
+    const Case cases[] = {
+        {"forward", {10, 20}, {110, 70}, "rect 10,20-110,70"},
+        {"reversed", {110, 70}, {10, 20}, "rect 10,20-110,70"},
+        {"mixed", {110, 20}, {10, 70}, "rect 10,20-110,70"},
+        {"horizontal only", {10, 20}, {110, 20}, nullptr},
+        {"vertical only", {10, 20}, {10, 70}, nullptr},
+        {"click without drag", {10, 20}, {10, 20}, nullptr},
+        {"onto a monitor above and left", {100, 100}, {-50, -20}, "rect 0,0-100,100"},
+        {"past the far edges", {1000, 700}, {1500, 900}, "rect 1000,700-1024,768"},
+        {"along the left edge outside", {-30, 10}, {-5, 90}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeCaptureHost host;
+        CaptureController controller(host);
+        controller.WMSnapKey(4);
+        host.log.clear();
+        host.cursor = c.from;
+        controller.WMHookMouse(Press);
+        host.cursor = c.to;
+        controller.WMHookMouse(Move);
+        controller.WMHookMouse(Release);
+
+        EXPECT_EQ(host.log.back(), "unblock");
+        EXPECT_EQ(std::ranges::count(host.log, "overlay hidden"), 1);
+        if (c.captured) {
+            ASSERT_EQ(host.grabs.size(), 1u);
+            EXPECT_EQ(host.grabs[0].kind, c.captured);
+            EXPECT_EQ(std::ranges::count(host.log, "sound"), 1);
+        } else {
+            EXPECT_TRUE(host.grabs.empty());
+            EXPECT_EQ(std::ranges::count(host.log, "sound"), 0);
+        }
+    }
+}
+
+TEST_F(CaptureControllerTest, ReleaseWithoutPressDoesNothing) {
+    controller.WMSnapKey(4);
+    TakeLog();
+    Mouse(Release, 40, 40);
+    Mouse(Move, 50, 50);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    EXPECT_TRUE(state.rectPickArmed);
+}
+
+TEST_F(CaptureControllerTest, PressWhileDraggingTakesANewCorner) {
+    controller.WMSnapKey(4);
+    Mouse(Press, 10, 10);
+    Mouse(Move, 50, 50);
+    Mouse(Press, 30, 40);
+    Mouse(Move, 60, 70);
+    Mouse(Release, 60, 70);
+    ASSERT_EQ(host.grabs.size(), 1u);
+    EXPECT_EQ(host.grabs[0].kind, "rect 30,40-60,70");
+}
+
+TEST_F(CaptureControllerTest, RectangleOnTimerRepeatsTheSameRectangle) {
+    host.panel.CheckOnly({Control::GDIRB, Control::TimerCB});
+    controller.WMSnapKey(4);
+    Mouse(Press, 200, 150);
+    Mouse(Move, 100, 50);
+    TakeLog();
+    Mouse(Release, 100, 50);
+    EXPECT_THAT(TakeLog(), ElementsAre("draw 200,150-100,50", "repaint", "overlay hidden", "repaint",
+                                       "timer on 300", "unblock"));
+    controller.CaptureTTimer();
+    controller.CaptureTTimer();
+    EXPECT_THAT(TakeLog(), ElementsAre("grab rect 100,50-200,150", "grab rect 100,50-200,150"));
+}
+
+TEST_F(CaptureControllerTest, WindowPickFollowsThePointerAndCapturesAtRelease) {
+    host.cursor = {10, 10};
+    controller.WMSnapKey(2);
+    EXPECT_THAT(TakeLog(), ElementsAre("hide", "sound", "frame 1", "pump", "block"));
+
+    Mouse(Press, 20, 20);  // picking waits for the release
+    Mouse(Move, 20, 20);
+    Mouse(Move, 600, 10);
+    EXPECT_THAT(TakeLog(), ElementsAre("frame 1", "pump", "unframe 1", "frame 2", "pump"));
+
+    Mouse(Release, 600, 10);
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe 2", "repaint", "pump", "grab window 2", "sound",
+                                       "unblock"));
+    EXPECT_EQ(state.pickedWindow, 0u);
+    EXPECT_FALSE(state.windowPickActive);
+}
+
+TEST_F(CaptureControllerTest, WindowPickOnTimerKeepsThePickedWindow) {
+    host.panel.CheckOnly({Control::GDIRB, Control::TimerCB});
+    host.cursor = {600, 10};
+    controller.WMSnapKey(2);
+    TakeLog();
+    Mouse(Release, 600, 10);
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe 2", "repaint", "pump", "timer on 300", "unblock"));
+
+    host.cursor = {10, 10};  // the pointer no longer matters
+    controller.CaptureTTimer();
+    controller.CaptureTTimer();
+    EXPECT_THAT(TakeLog(), ElementsAre("grab window 2", "grab window 2"));
+
+    controller.WMSnapKey(0);
+    EXPECT_EQ(state.pickedWindow, 2u);
+}
+
+TEST(CaptureControllerSelection, FailingCaptureStillUnblocksClicksAndPropagates) {
+    for (const unsigned mask : {2u, 4u}) {
+        SCOPED_TRACE("mask " + std::to_string(mask));
+        FakeCaptureHost host;
+        CaptureController controller(host);
+        controller.WMSnapKey(mask);
+        host.cursor = {10, 10};
+        controller.WMHookMouse(Press);
+        host.cursor = {90, 90};
+        controller.WMHookMouse(Move);
+        host.failNextGrab = "Unable to create the file";
+
+        EXPECT_THROW(controller.WMHookMouse(Release), Error);
+        ASSERT_GE(host.log.size(), 2u);
+        EXPECT_EQ(host.log.back(), "unblock");
+        EXPECT_EQ(host.log[host.log.size() - 2].substr(0, 5), "grab ");
+        EXPECT_FALSE(controller.State().windowPickActive);
+        EXPECT_FALSE(controller.State().rectDragging);
+    }
+}
+
+TEST_F(CaptureControllerTest, BothSelectionsRunWindowPickingFirst) {
+    host.cursor = {10, 10};
+    controller.WMSnapKey(2);
+    controller.WMSnapKey(4);
+    Mouse(Press, 100, 100);
+    TakeLog();
+
+    Mouse(Move, 600, 300);
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe 1", "frame 2", "pump", "draw 100,100-600,300"));
+
+    Mouse(Release, 600, 300);
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe 2", "repaint", "pump", "grab window 2", "sound",
+                                       "unblock", "draw 100,100-600,300", "repaint", "overlay hidden",
+                                       "repaint", "grab rect 100,100-600,300", "sound", "unblock"));
+}
+
+TEST_F(CaptureControllerTest, MessagesInsideNestedPumpsSeeTheFlagsAsLeft) {
+    // A release handled inside window picking's own pump: picking has ended.
+    host.cursor = {10, 10};
+    controller.WMSnapKey(2);
+    PostMouse(Release, 10, 10);
+    Mouse(Release, 10, 10);
+    EXPECT_EQ(host.grabs.size(), 1u);
+
+    // A press and a move handled inside the release's first repaint: the
+    // rectangle is still armed and dragging there, and the capture takes the
+    // corners as they stand afterwards.
+    controller.WMSnapKey(4);
+    Mouse(Press, 10, 10);
+    Mouse(Move, 50, 50);
+    PostMouse(Press, 20, 30);
+    PostMouse(Move, 70, 80);
+    Mouse(Release, 50, 50);
+    ASSERT_EQ(host.grabs.size(), 2u);
+    EXPECT_EQ(host.grabs[1].kind, "rect 20,30-70,80");
+    EXPECT_FALSE(state.rectPickArmed);
+    EXPECT_FALSE(state.rectDragging);
+}
+
+TEST_F(CaptureControllerTest, PressDuringACaptureStartsItsActionInside) {
+    host.Post([this] { controller.WMSnapKey(1); });
+    controller.WMSnapKey(1);
+    EXPECT_THAT(TakeLog(), ElementsAre("hide", "hide", "grab gdi", "sound", "grab gdi", "sound"));
+}
+
+}  // namespace
+}  // namespace grabnook::test

@@ -1,0 +1,112 @@
+// A desktop for the capture controller: a simulated pointer, windows and
+// primary screen, and a log of every observable effect (sounds, grabs with the
+// state they saw, timer, hidden main window, click blocking, overlay, frames,
+// dotted rectangles). Messages posted through Post() are handled at the next
+// pump, repaint or capture, as the real message queue would be.
+#pragma once
+
+#include "FakeControlPanel.h"
+#include "capture/CaptureHost.h"
+#include "output/Error.h"
+
+#include <functional>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace grabnook::test {
+
+inline std::string RectText(const SelRect& rect) {
+    return std::to_string(rect.X1) + "," + std::to_string(rect.Y1) + "-" +
+           std::to_string(rect.X2) + "," + std::to_string(rect.Y2);
+}
+
+class FakeCaptureHost : public CaptureHost {
+public:
+    struct Grab {
+        std::string kind;  // "gdi", "d3d", "rect" or "window"
+        CaptureState seen;
+        WindowId window = 0;
+    };
+
+    FakeCaptureHost() : panel(log) {}
+
+    // ControlPanel, as the main window.
+    bool IsChecked(Control control) const override { return panel.IsChecked(control); }
+    void SetChecked(Control control, bool checked) override { panel.SetChecked(control, checked); }
+    void SimulateClick(Control control) override { panel.SimulateClick(control); }
+    int IntervalPosition() const override { return panel.IntervalPosition(); }
+    void SetIntervalPosition(int milliseconds) override { panel.SetIntervalPosition(milliseconds); }
+    void PumpMessages() override { panel.PumpMessages(); }
+
+    void HideMainWindow() override { log.push_back("hide"); }
+    bool RepeatTimerEnabled() const override { return timerEnabled; }
+    void EnableRepeatTimer(int intervalMs) override {
+        timerEnabled = true;
+        log.push_back("timer on " + std::to_string(intervalMs));
+    }
+    void DisableRepeatTimer() override {
+        timerEnabled = false;
+        log.push_back("timer off");
+    }
+    void PlayCaptureSound() override { log.push_back("sound"); }
+
+    void GrabFullscreenGdi(const CaptureState& state) override { Capture("gdi", state, 0); }
+    void GrabFullscreenD3D(const CaptureState& state) override { Capture("d3d", state, 0); }
+    void GrabRectangle(const CaptureState& state) override {
+        Capture("rect " + RectText(state.selRect), state, 0);
+    }
+    void GrabWindow(const CaptureState& state, WindowId window) override {
+        Capture("window " + std::to_string(window), state, window);
+    }
+
+    ScreenPoint CursorPos() const override { return cursor; }
+    ScreenSize PrimaryScreenSize() const override { return screen; }
+    WindowId WindowFromPoint(ScreenPoint point) const override {
+        return windowAt ? windowAt(point) : 0;
+    }
+    void DrawPickFrame(WindowId window) override { log.push_back("frame " + std::to_string(window)); }
+    void RemovePickFrame(WindowId window) override {
+        log.push_back("unframe " + std::to_string(window));
+    }
+    void RepaintTopWindows() override {
+        log.push_back("repaint");
+        panel.RunPosted();
+    }
+    void PostClickBlock(bool block) override { log.push_back(block ? "block" : "unblock"); }
+
+    void FreezeScreenIntoOverlay() override { log.push_back("freeze"); }
+    void ShowOverlay() override {
+        log.push_back("overlay shown");
+        panel.RunPosted();
+    }
+    void HideOverlay() override { log.push_back("overlay hidden"); }
+    void DrawSelRect(const SelRect& rect) override { log.push_back("draw " + RectText(rect)); }
+
+    void Post(std::function<void()> message) { panel.Post(std::move(message)); }
+
+    EventLog log;
+    FakeControlPanel panel;
+    std::vector<Grab> grabs;
+    bool timerEnabled = false;
+    ScreenPoint cursor;
+    ScreenSize screen{1024, 768};
+    std::function<WindowId(ScreenPoint)> windowAt;
+    // The next capture routine fails with this text.
+    std::string failNextGrab;
+
+private:
+    // A capture routine repaints the screen before reading it, so waiting
+    // messages are handled inside it.
+    void Capture(const std::string& kind, const CaptureState& state, WindowId window) {
+        panel.RunPosted();
+        log.push_back("grab " + kind);
+        grabs.push_back({kind, state, window});
+        if (!failNextGrab.empty()) {
+            const std::string text = std::exchange(failNextGrab, "");
+            throw Error(text);
+        }
+    }
+};
+
+}  // namespace grabnook::test
