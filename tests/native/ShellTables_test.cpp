@@ -1,0 +1,119 @@
+#include "shell/logic/DirectoryLabel.h"
+#include "shell/logic/IniNumbers.h"
+#include "shell/logic/MenuImages.h"
+#include "shell/logic/SystemName.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace grabnook {
+namespace {
+
+TEST(IniNumbers, StoredTextToLoadedValue) {
+    enum Width { Interval, Byte, Flag };
+    struct Case {
+        std::optional<std::string> text;
+        Width width;
+        int loaded;
+    };
+    // Interval default 300, byte default 0, flag default 1 (as "Sound").
+    const Case cases[] = {
+        {"0x12C", Interval, 300},      {"0X12c", Interval, 300},   {"$12C", Interval, 300},
+        {"-5", Interval, -5},          {"20", Interval, 20},       {"+40", Interval, 40},
+        {"65836", Interval, 300},      {"$FFFFFFFF", Interval, -1}, {"40000", Interval, -25536},
+        {"", Interval, 300},           {"abc", Interval, 300},     {"12abc", Interval, 300},
+        {" 12", Interval, 300},        {"0x", Interval, 300},      {"$", Interval, 300},
+        {"0x-5", Interval, 300},       {"+-5", Interval, 300},     {"4294967296", Interval, 300},
+        {"$100000000", Interval, 300}, {std::nullopt, Interval, 300},
+        {"256", Byte, 0},              {"258", Byte, 2},           {"-1", Byte, 255},
+        {"2", Byte, 2},                {"x", Byte, 0},             {std::nullopt, Byte, 0},
+        {"0", Flag, 0},                {"2", Flag, 1},             {"-1", Flag, 1},
+        {"", Flag, 1},                 {"no", Flag, 1},            {std::nullopt, Flag, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.value_or("(missing)"));
+        switch (c.width) {
+        case Interval: EXPECT_EQ(ReadIniInt16(c.text, 300), c.loaded); break;
+        case Byte: EXPECT_EQ(ReadIniByte(c.text, 0), c.loaded); break;
+        case Flag: EXPECT_EQ(ReadIniBool(c.text, true), c.loaded != 0); break;
+        }
+    }
+}
+
+TEST(SystemName, LabelAndGate) {
+    struct Case {
+        OsVersion version;
+        const char* label;
+        bool supported;
+    };
+    const Case cases[] = {
+        {{2, 5, 0, 1}, "Windows 2000", true},
+        {{2, 5, 1, 1}, "Windows XP", true},
+        {{2, 5, 2, 3}, "Windows 2003", true},
+        {{2, 6, 0, 1}, " Windows Vista", true},
+        {{2, 6, 0, 3}, " Windows Server 2008", true},
+        {{2, 6, 1, 1}, " Windows 7", true},
+        {{2, 6, 1, 2}, " Windows Server 2008 R2", true},
+        {{2, 6, 2, 1}, " Windows 8", true},
+        {{2, 6, 2, 3}, " Windows Server 8", true},
+        {{2, 6, 3, 1}, "", true},
+        {{2, 10, 0, 1}, "", true},
+        {{2, 4, 0, 1}, "", false},
+        {{1, 4, 10, 0}, "", false},  // the Windows 95 line
+        {{1, 5, 0, 1}, "", false},
+        {{0, 0, 0, 0}, "", false},   // failed query
+    };
+    for (const Case& c : cases) {
+        const OsVersion& v = c.version;
+        SCOPED_TRACE(std::to_string(v.platformId) + " " + std::to_string(v.major) + "." +
+                     std::to_string(v.minor) + " type " + std::to_string(v.productType));
+        EXPECT_EQ(SystemNameLabel(v), c.label);
+        EXPECT_EQ(IsSupportedSystem(v), c.supported);
+    }
+}
+
+TEST(MenuImages, ClicksSetTheirEntriesImages) {
+    using enum MenuEntry;
+    using Images = std::map<MenuEntry, int>;
+    auto after = [](Control clicked, bool checkedNow) {
+        Images images;
+        for (const MenuImage& image : InitialMenuImages()) images[image.entry] = image.image;
+        for (const MenuImage& image : MenuImagesAfterClick(clicked, checkedNow)) {
+            images[image.entry] = image.image;
+        }
+        return images;
+    };
+    const Images initial = {{FullscreenPM, 10}, {RectanglePM, 12}, {WindowPM, 14},
+                            {ToClipboardPM, 4}, {ToFilePM, 6},     {OnTimerPM, 8}};
+    auto with = [&](std::initializer_list<std::pair<const MenuEntry, int>> changes) {
+        Images images = initial;
+        for (const auto& [entry, image] : changes) images[entry] = image;
+        return images;
+    };
+    EXPECT_EQ(after(Control::FullscreenRB, true), with({{FullscreenPM, 9}}));
+    EXPECT_EQ(after(Control::RectangleRB, true), with({{RectanglePM, 11}}));
+    EXPECT_EQ(after(Control::WindowRB, true), with({{WindowPM, 13}}));
+    EXPECT_EQ(after(Control::ToClipboardRB, true), with({{ToClipboardPM, 3}}));
+    EXPECT_EQ(after(Control::ToFileRB, true), with({{ToFilePM, 5}}));
+    EXPECT_EQ(after(Control::TimerCB, true), with({{OnTimerPM, 7}}));
+    EXPECT_EQ(after(Control::TimerCB, false), initial);
+    EXPECT_EQ(after(Control::D3DRB, true), initial);
+    // A source click also resets the entries of the other sources.
+    EXPECT_EQ(MenuImagesAfterClick(Control::RectangleRB, true),
+              (std::vector<MenuImage>{{FullscreenPM, 10}, {RectanglePM, 11}, {WindowPM, 14}}));
+}
+
+TEST(DirectoryLabel, LongDirectoriesAreCutAfter25Characters) {
+    const std::string dir25 = "C:\\Users\\ann\\Pictures\\abc";
+    ASSERT_EQ(dir25.size(), 25u);
+    EXPECT_EQ(DirectoryLabelText(""), "");
+    EXPECT_EQ(DirectoryLabelText(dir25), dir25);
+    EXPECT_EQ(DirectoryLabelText(dir25 + "d"), dir25 + "...");
+    EXPECT_EQ(DirectoryLabelText(dir25 + "defgh"), dir25 + "...");
+}
+
+}  // namespace
+}  // namespace grabnook
