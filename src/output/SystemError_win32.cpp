@@ -1,3 +1,5 @@
+// Built into the core library: file output needs the system's texts as well,
+// and the Win32 library links the core, so both reach this one definition.
 #include "win/SystemError.h"
 
 namespace grabnook::win {

@@ -1,0 +1,36 @@
+// The PNG writer: a raster becomes signature, IHDR, PLTE (palette rasters
+// only), IDAT and IEND, compressed row by row straight into the output.
+#pragma once
+
+#include <string>
+
+#include "output/ByteSink.h"
+#include "output/PngFilter.h"
+#include "output/Raster.h"
+
+namespace grabnook {
+
+class TPNGObject {
+public:
+    // Takes the raster to write. Its pixels are read only while saving, so
+    // the raster must outlive every save that follows.
+    void Assign(const Raster& raster);
+
+    // The filter types a row may use; {Sub} unless changed.
+    void SetFilters(PngFilterSet filters) { filters_ = filters; }
+
+    // Creates or truncates the file first (Error "Cannot create file ..."),
+    // then writes the image. A raster without pixels leaves the file empty.
+    void SaveToFile(const std::string& path) const;
+
+    // Writes the whole PNG; nothing for a raster without pixels.
+    void SaveToStream(ByteSink& sink) const;
+
+private:
+    void WriteImageData(ByteSink& sink) const;
+
+    const Raster* raster_ = nullptr;
+    PngFilterSet filters_ = FilterBit(PngFilter::Sub);
+};
+
+}  // namespace grabnook

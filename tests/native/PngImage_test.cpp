@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+
+#include "MemorySink.h"
+#include "TempDir.h"
+#include "TestRasters.h"
+#include "output/Error.h"
+#include "output/PngImage.h"
+
+using grabnook::FilterBit;
+using grabnook::PngFilter;
+using grabnook::Raster;
+using grabnook::RasterFormat;
+using grabnook::TPNGObject;
+
+namespace {
+
+std::vector<std::uint8_t> Encode(const Raster& raster, grabnook::PngFilterSet filters = FilterBit(PngFilter::Sub)) {
+    TPNGObject png;
+    png.SetFilters(filters);
+    png.Assign(raster);
+    MemorySink sink;
+    png.SaveToStream(sink);
+    return sink.bytes;
+}
+
+// Decodes with libpng to 8-bit RGB; empty when libpng refuses the file.
+std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& file, std::uint32_t& width,
+                                 std::uint32_t& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return {};
+    width = image.width;
+    height = image.height;
+    return pixels;
+}
+
+void ExpectDecodesTo(const std::vector<std::uint8_t>& file, const Raster& raster) {
+    std::uint32_t width = 0, height = 0;
+    const std::vector<std::uint8_t> pixels = Decode(file, width, height);
+    ASSERT_FALSE(pixels.empty()) << "libpng refused the file";
+    EXPECT_EQ(width, raster.Width());
+    EXPECT_EQ(height, raster.Height());
+    EXPECT_TRUE(pixels == ExpectedRgbPixels(raster)) << "pixels differ";
+}
+
+std::uint32_t Big32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+struct Chunk {
+    std::string type;
+    std::vector<std::uint8_t> data;
+};
+
+// Splits a PNG after its signature into chunks, checking each CRC.
+std::vector<Chunk> Chunks(const std::vector<std::uint8_t>& file) {
+    std::vector<Chunk> chunks;
+    std::size_t at = 8;
+    while (at + 12 <= file.size()) {
+        const std::uint32_t length = Big32(&file[at]);
+        Chunk chunk{std::string(file.begin() + at + 4, file.begin() + at + 8),
+                    {file.begin() + at + 8, file.begin() + at + 8 + length}};
+        const uLong crc = crc32(0, &file[at + 4], 4 + length);
+        EXPECT_EQ(Big32(&file[at + 8 + length]), crc) << chunk.type << " CRC";
+        chunks.push_back(std::move(chunk));
+        at += 12 + length;
+    }
+    EXPECT_EQ(at, file.size()) << "bytes after the last chunk";
+    return chunks;
+}
+
+std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& stream, std::size_t expectedSize) {
+    std::vector<std::uint8_t> out(expectedSize + 1);
+    uLongf size = out.size();
+    EXPECT_EQ(uncompress(out.data(), &size, stream.data(), stream.size()), Z_OK);
+    out.resize(size);
+    return out;
+}
+
+}  // namespace
+
+TEST(TPNGObject, DecodesPixelExactForEveryFormatAndShape) {
+    const RasterFormat formats[] = {RasterFormat::Indexed8, RasterFormat::Rgb555, RasterFormat::Rgb565,
+                                    RasterFormat::Bgr24, RasterFormat::Bgrx32};
+    // Odd widths leave row padding in the raster; 1 x N and N x 1 are the
+    // thin extremes; 200 x 200 noise compresses to more than one IDAT chunk.
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1, 1}, {3, 3}, {5, 2}, {1, 40}, {40, 1}, {200, 200}};
+    for (const RasterFormat format : formats)
+        for (const auto& [width, height] : sizes) {
+            SCOPED_TRACE(FormatName(format) + " " + std::to_string(width) + "x" + std::to_string(height));
+            const Raster raster = NoiseRaster(width, height, format, width * 1000 + height);
+            ExpectDecodesTo(Encode(raster), raster);
+        }
+}
+
+TEST(TPNGObject, EveryFilterSetDecodes) {
+    const grabnook::PngFilterSet sets[] = {
+        0,
+        FilterBit(PngFilter::None),
+        FilterBit(PngFilter::Up),
+        FilterBit(PngFilter::Average),
+        FilterBit(PngFilter::Paeth),
+        FilterBit(PngFilter::Sub) | FilterBit(PngFilter::Up) | FilterBit(PngFilter::Average) |
+            FilterBit(PngFilter::Paeth),
+    };
+    for (const RasterFormat format : {RasterFormat::Bgrx32, RasterFormat::Indexed8}) {
+        // Smooth gradients with some noise give every filter something to win.
+        Raster raster = NoiseRaster(31, 23, format, 7);
+        for (std::uint32_t y = 0; y < raster.Height(); y += 2)
+            for (std::size_t i = 0; i < raster.Stride(); ++i)
+                raster.Row(y)[i] = static_cast<std::uint8_t>(i * 3 + y);
+        for (const auto filters : sets) {
+            SCOPED_TRACE(FormatName(format) + " filter set " + std::to_string(filters));
+            ExpectDecodesTo(Encode(raster, filters), raster);
+        }
+    }
+}
+
+TEST(TPNGObject, ChunksHeaderAndStreamByFormat) {
+    const struct {
+        RasterFormat format;
+        std::uint32_t width, height;
+        std::uint8_t colourType;
+        std::size_t rowBytes;
+    } cases[] = {
+        {RasterFormat::Bgrx32, 200, 120, 2, 600},  // noise: more than 65535 compressed bytes
+        {RasterFormat::Rgb565, 7, 3, 2, 21},
+        {RasterFormat::Indexed8, 5, 4, 3, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormatName(c.format));
+        Raster raster = NoiseRaster(c.width, c.height, c.format);
+        raster.SetColours({{1, 2, 3}, {4, 5, 6}});
+        const std::vector<std::uint8_t> file = Encode(raster);
+
+        ASSERT_GE(file.size(), 8u);
+        EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 8),
+                  (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}));
+        const std::vector<Chunk> chunks = Chunks(file);
+        ASSERT_GE(chunks.size(), 3u);
+
+        const std::uint8_t w = static_cast<std::uint8_t>(c.width), h = static_cast<std::uint8_t>(c.height);
+        EXPECT_EQ(chunks[0].type, "IHDR");
+        EXPECT_EQ(chunks[0].data, (std::vector<std::uint8_t>{0, 0, 0, w, 0, 0, 0, h, 8, c.colourType, 0, 0, 0}));
+
+        std::size_t next = 1;
+        if (c.colourType == 3) {
+            EXPECT_EQ(chunks[1].type, "PLTE");
+            std::vector<std::uint8_t> palette(768, 0);
+            std::copy_n(std::begin({1, 2, 3, 4, 5, 6}), 6, palette.begin());
+            EXPECT_EQ(chunks[1].data, palette);
+            next = 2;
+        }
+
+        std::vector<std::uint8_t> stream;
+        std::vector<std::size_t> idatSizes;
+        for (; next < chunks.size() && chunks[next].type == "IDAT"; ++next) {
+            stream.insert(stream.end(), chunks[next].data.begin(), chunks[next].data.end());
+            idatSizes.push_back(chunks[next].data.size());
+        }
+        ASSERT_FALSE(idatSizes.empty());
+        for (std::size_t i = 0; i + 1 < idatSizes.size(); ++i)
+            EXPECT_EQ(idatSizes[i], 65535u) << "IDAT " << i;
+        EXPECT_GE(idatSizes.back(), 1u);
+        if (c.format == RasterFormat::Bgrx32) {
+            EXPECT_GE(idatSizes.size(), 2u);
+        }
+
+        ASSERT_EQ(next + 1, chunks.size()) << "one chunk after the image data";
+        EXPECT_EQ(chunks[next].type, "IEND");
+        EXPECT_EQ(std::vector<std::uint8_t>(file.end() - 12, file.end()),
+                  (std::vector<std::uint8_t>{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
+
+        ASSERT_GE(stream.size(), 2u);
+        EXPECT_EQ(stream[0], 0x78);
+        EXPECT_EQ(stream[1], 0xDA);
+        const std::vector<std::uint8_t> rows = Inflate(stream, c.height * (1 + c.rowBytes));
+        ASSERT_EQ(rows.size(), c.height * (1 + c.rowBytes));
+        for (std::uint32_t y = 0; y < c.height; ++y)
+            EXPECT_EQ(rows[y * (1 + c.rowBytes)], 1) << "filter byte of row " << y;
+    }
+}
+
+TEST(TPNGObject, SavesToAFileAndEmptyRastersToAnEmptyOne) {
+    TempDir dir;
+    const Raster raster = NoiseRaster(9, 4, RasterFormat::Bgrx32);
+    TPNGObject png;
+    png.Assign(raster);
+    png.SaveToFile(dir.File("shot.png"));
+    ExpectDecodesTo(ReadFileBytes(dir.File("shot.png")), raster);
+
+    for (const auto& [width, height] : {std::pair{0u, 5u}, std::pair{5u, 0u}}) {
+        const Raster empty(width, height, RasterFormat::Bgrx32);
+        png.Assign(empty);
+        png.SaveToFile(dir.File("shot.png"));
+        EXPECT_EQ(std::filesystem::file_size(dir.File("shot.png")), 0u) << width << "x" << height;
+    }
+
+    EXPECT_THROW(png.SaveToFile(dir.File("missing/shot.png")), grabnook::Error);
+}
