@@ -248,13 +248,29 @@ TEST(CaptureControllerSelection, DragEndsAsNormalisedClampedRectangleOrNothing) 
     }
 }
 
-TEST_F(CaptureControllerTest, ReleaseWithoutPressDoesNothing) {
+TEST_F(CaptureControllerTest, ReleaseWithoutPressAndOtherButtonsDoNothing) {
     controller.WMSnapKey(4);
     TakeLog();
     Mouse(Release, 40, 40);
     Mouse(Move, 50, 50);
+    for (const unsigned other : {0x203u, 0x204u, 0x205u, 0x20Au, 0xA4u}) Mouse(other, 60, 60);
     EXPECT_THAT(TakeLog(), IsEmpty());
     EXPECT_TRUE(state.rectPickArmed);
+    EXPECT_FALSE(state.rectDragging);
+}
+
+TEST_F(CaptureControllerTest, NonClientMessagesCountAsMovesPressesAndReleases) {
+    constexpr unsigned NcMove = 0xA0, NcPress = 0xA1, NcRelease = 0xA2;
+    controller.WMSnapKey(4);
+    Mouse(NcPress, 10, 10);
+    Mouse(NcMove, 40, 30);
+    Mouse(NcRelease, 40, 30);
+    controller.WMSnapKey(2);
+    Mouse(NcMove, 600, 10);
+    Mouse(NcRelease, 600, 10);
+    ASSERT_EQ(host.grabs.size(), 2u);
+    EXPECT_EQ(host.grabs[0].kind, "rect 10,10-40,30");
+    EXPECT_EQ(host.grabs[1].kind, "window 2");
 }
 
 TEST_F(CaptureControllerTest, PressWhileDraggingTakesANewCorner) {
