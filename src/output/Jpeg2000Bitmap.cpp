@@ -1,0 +1,169 @@
+#include "output/Jpeg2000Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include <openjpeg.h>
+
+#include "output/Jpeg2000Boxes.h"
+#include "output/JpegTrueColour.h"
+#include "output/OutputFile.h"
+
+namespace grabnook {
+
+namespace {
+
+struct ImageRelease {
+    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
+};
+struct CodecRelease {
+    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
+};
+struct StreamRelease {
+    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
+};
+using Image = std::unique_ptr<opj_image_t, ImageRelease>;
+using Codec = std::unique_ptr<opj_codec_t, CodecRelease>;
+using Stream = std::unique_ptr<opj_stream_t, StreamRelease>;
+
+constexpr int kResolutions = 6;
+constexpr int kUnlimitedQuality = 115;
+
+[[noreturn]] void EncodingFailed() { throw EJpeg2000Error("JPEG 2000 image encoding failed"); }
+
+// Red, green, blue and the fourth byte, as they lie in a blue-green-red(-x) pixel.
+constexpr int kByteOfComponent[] = {2, 1, 0, 3};
+
+Image CreateImage(const Raster& picture, OPJ_UINT32 components) {
+    opj_image_cmptparm_t descriptions[4]{};
+    for (OPJ_UINT32 c = 0; c < components; ++c) {
+        descriptions[c].dx = 1;
+        descriptions[c].dy = 1;
+        descriptions[c].w = picture.Width();
+        descriptions[c].h = picture.Height();
+        descriptions[c].prec = 8;
+        descriptions[c].sgnd = 0;
+    }
+    Image image(opj_image_create(components, descriptions, OPJ_CLRSPC_SRGB));
+    if (!image)
+        throw EJpeg2000Error("Failed to create JPEG 2000 image struct for saving");
+    image->x1 = picture.Width();
+    image->y1 = picture.Height();
+
+    const std::size_t pixelBytes = BitsPerPixel(picture.Format()) / 8;
+    for (std::uint32_t y = 0; y < picture.Height(); ++y) {
+        const std::uint8_t* row = picture.Row(y);
+        const std::size_t start = std::size_t{y} * picture.Width();
+        for (OPJ_UINT32 c = 0; c < components; ++c) {
+            OPJ_INT32* plane = image->comps[c].data + start;
+            const std::uint8_t* byte = row + kByteOfComponent[c];
+            for (std::uint32_t x = 0; x < picture.Width(); ++x, byte += pixelBytes)
+                plane[x] = *byte;
+        }
+    }
+    return image;
+}
+
+// The ratio of the raw sample bytes to the byte budget S of the one layer,
+// S = N * 100 / (115 - quality)^2 + 550 + 142 * (components - 1), in single
+// precision as the library keeps it. The budget grows without bound as the
+// quality nears 115, so 115 and above mean no limit (ratio 0).
+float LayerRatio(std::uint64_t samples, int components, int quality) {
+    if (quality >= kUnlimitedQuality)
+        return 0;
+    const int distance = kUnlimitedQuality - quality;
+    const float perSample = static_cast<float>(100.0 / (distance * distance));
+    const float budget = static_cast<float>(static_cast<double>(samples) * perSample + 550.0 +
+                                            142.0 * (components - 1));
+    return static_cast<float>(static_cast<double>(samples) / budget);
+}
+
+// The library refuses a tile smaller than its lowest resolution level needs
+// (each level halves both sides), so small pictures get fewer levels.
+int ResolutionsFor(std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t side = std::min(width, height);
+    int resolutions = 1;
+    while (resolutions < kResolutions && (std::uint32_t{1} << resolutions) <= side)
+        ++resolutions;
+    return resolutions;
+}
+
+opj_cparameters_t Parameters(const Raster& picture, float ratio) {
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.cp_disto_alloc = 1;
+    parameters.tcp_rates[0] = ratio;
+    parameters.numresolution = ResolutionsFor(picture.Width(), picture.Height());
+    parameters.irreversible = 0;
+    parameters.tcp_mct = 0;
+    parameters.cblockw_init = 64;
+    parameters.cblockh_init = 64;
+    parameters.prog_order = OPJ_LRCP;
+    return parameters;
+}
+
+// Appends to memory; a failed allocation is reported to the library, since
+// no exception may cross its C frames.
+OPJ_SIZE_T AppendToMemory(void* buffer, OPJ_SIZE_T size, void* user) noexcept {
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(user);
+    try {
+        const auto* first = static_cast<const std::uint8_t*>(buffer);
+        bytes.insert(bytes.end(), first, first + size);
+        return size;
+    } catch (const std::bad_alloc&) {
+        return static_cast<OPJ_SIZE_T>(-1);
+    }
+}
+
+std::vector<std::uint8_t> EncodeCodestream(opj_image_t* image, opj_cparameters_t& parameters) {
+    Codec codec(opj_create_compress(OPJ_CODEC_J2K));
+    if (!codec || !opj_setup_encoder(codec.get(), &parameters, image))
+        EncodingFailed();
+    // Code-blocks are coded independently, so the threads change nothing in
+    // the output.
+    if (const int cpus = opj_get_num_cpus(); cpus > 1)
+        opj_codec_set_threads(codec.get(), cpus);
+
+    std::vector<std::uint8_t> codestream;
+    Stream stream(opj_stream_default_create(OPJ_FALSE));
+    if (!stream)
+        EncodingFailed();
+    opj_stream_set_user_data(stream.get(), &codestream, nullptr);
+    opj_stream_set_write_function(stream.get(), AppendToMemory);
+    if (!opj_start_compress(codec.get(), image, stream.get()) ||
+        !opj_encode(codec.get(), stream.get()) || !opj_end_compress(codec.get(), stream.get()))
+        EncodingFailed();
+    return codestream;
+}
+
+}  // namespace
+
+void TJpeg2000Bitmap::SetQuality(int quality) { quality_ = std::clamp(quality, 0, 255); }
+
+void TJpeg2000Bitmap::Assign(const Raster& raster) { picture_.emplace(CopyAsTrueColour(raster)); }
+
+void TJpeg2000Bitmap::SaveToStream(ByteSink& stream) {
+    if (!picture_ || picture_->Empty())
+        return;
+    const Raster& picture = *picture_;
+    const int components = picture.Format() == RasterFormat::Bgrx32 ? 4 : 3;
+    Image image = CreateImage(picture, static_cast<OPJ_UINT32>(components));
+    const std::uint64_t samples =
+        std::uint64_t{picture.Width()} * picture.Height() * static_cast<unsigned>(components);
+    opj_cparameters_t parameters =
+        Parameters(picture, lossless_ ? 0.0f : LayerRatio(samples, components, quality_));
+    const std::vector<std::uint8_t> codestream = EncodeCodestream(image.get(), parameters);
+    stream.Write(WrapInJp2(picture.Width(), picture.Height(), static_cast<std::uint16_t>(components),
+                           codestream));
+}
+
+void TJpeg2000Bitmap::SaveToFile(const std::string& path) {
+    OutputFile file(path);
+    SaveToStream(file);
+}
+
+}  // namespace grabnook

@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include <openjpeg.h>
+
+#include "CodecTestSupport.h"
+#include "MemorySink.h"
+#include "TempDir.h"
+#include "output/Jpeg2000Bitmap.h"
+
+namespace grabnook::test {
+namespace {
+
+std::vector<std::uint8_t> Encode(const Raster& raster, bool lossless, int quality = 80) {
+    TJpeg2000Bitmap jpeg2000;
+    jpeg2000.SetLossless(lossless);
+    jpeg2000.SetQuality(quality);
+    jpeg2000.Assign(raster);
+    MemorySink sink;
+    jpeg2000.SaveToStream(sink);
+    EXPECT_EQ(sink.writes.size(), raster.Empty() ? 0u : 1u);
+    return sink.bytes;
+}
+
+// ---- Reading the file back with OpenJPEG's own decoder ----
+
+struct MemoryInput {
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t position = 0;
+};
+
+OPJ_SIZE_T ReadMemory(void* buffer, OPJ_SIZE_T size, void* user) {
+    auto& input = *static_cast<MemoryInput*>(user);
+    const std::size_t left = input.bytes.size() - input.position;
+    if (left == 0)
+        return static_cast<OPJ_SIZE_T>(-1);
+    const std::size_t taken = std::min<std::size_t>(size, left);
+    std::memcpy(buffer, input.bytes.data() + input.position, taken);
+    input.position += taken;
+    return taken;
+}
+
+OPJ_OFF_T SkipMemory(OPJ_OFF_T count, void* user) {
+    auto& input = *static_cast<MemoryInput*>(user);
+    const OPJ_OFF_T room = static_cast<OPJ_OFF_T>(input.bytes.size() - input.position);
+    const OPJ_OFF_T skipped = std::min(count, room);
+    input.position += static_cast<std::size_t>(skipped);
+    return skipped;
+}
+
+OPJ_BOOL SeekMemory(OPJ_OFF_T to, void* user) {
+    auto& input = *static_cast<MemoryInput*>(user);
+    if (to < 0 || static_cast<std::size_t>(to) > input.bytes.size())
+        return OPJ_FALSE;
+    input.position = static_cast<std::size_t>(to);
+    return OPJ_TRUE;
+}
+
+struct Decoded {
+    std::uint32_t width = 0, height = 0;
+    OPJ_COLOR_SPACE colourSpace = OPJ_CLRSPC_UNKNOWN;
+    std::vector<std::vector<int>> planes;
+    std::vector<int> alpha;  // per component, as the decoder read the channel definitions
+};
+
+std::optional<Decoded> DecodeJp2(const std::vector<std::uint8_t>& file) {
+    MemoryInput input{file};
+    std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)> stream(opj_stream_default_create(OPJ_TRUE),
+                                                                        opj_stream_destroy);
+    opj_stream_set_user_data(stream.get(), &input, nullptr);
+    opj_stream_set_user_data_length(stream.get(), file.size());
+    opj_stream_set_read_function(stream.get(), ReadMemory);
+    opj_stream_set_skip_function(stream.get(), SkipMemory);
+    opj_stream_set_seek_function(stream.get(), SeekMemory);
+    std::unique_ptr<opj_codec_t, decltype(&opj_destroy_codec)> codec(opj_create_decompress(OPJ_CODEC_JP2),
+                                                                     opj_destroy_codec);
+    opj_dparameters_t parameters;
+    opj_set_default_decoder_parameters(&parameters);
+    opj_image_t* raw = nullptr;
+    if (!opj_setup_decoder(codec.get(), &parameters) || !opj_read_header(stream.get(), codec.get(), &raw))
+        return std::nullopt;
+    std::unique_ptr<opj_image_t, decltype(&opj_image_destroy)> image(raw, opj_image_destroy);
+    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+        return std::nullopt;
+    Decoded decoded;
+    decoded.width = image->x1 - image->x0;
+    decoded.height = image->y1 - image->y0;
+    decoded.colourSpace = image->color_space;
+    for (OPJ_UINT32 c = 0; c < image->numcomps; ++c) {
+        const opj_image_comp_t& comp = image->comps[c];
+        decoded.planes.emplace_back(comp.data, comp.data + std::size_t{comp.w} * comp.h);
+        decoded.alpha.push_back(comp.alpha);
+    }
+    return decoded;
+}
+
+// ---- Boxes and markers ----
+
+struct Box {
+    std::string type;
+    std::vector<std::uint8_t> content;
+};
+
+std::vector<Box> Boxes(std::span<const std::uint8_t> bytes) {
+    std::vector<Box> boxes;
+    std::size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const std::uint32_t length = Be32(bytes, at);
+        if (length < 8 || at + length > bytes.size())
+            break;
+        boxes.push_back({std::string(bytes.begin() + static_cast<long>(at + 4), bytes.begin() + static_cast<long>(at + 8)),
+                         {bytes.begin() + static_cast<long>(at + 8), bytes.begin() + static_cast<long>(at + length)}});
+        at += length;
+    }
+    return boxes;
+}
+
+std::vector<std::string> Types(const std::vector<Box>& boxes) {
+    std::vector<std::string> types;
+    for (const Box& box : boxes)
+        types.push_back(box.type);
+    return types;
+}
+
+std::vector<std::uint8_t> Codestream(const std::vector<std::uint8_t>& file) {
+    for (const Box& box : Boxes(file))
+        if (box.type == "jp2c")
+            return box.content;
+    return {};
+}
+
+// The content of the first marker segment with this code in the main header
+// or the first tile-part header.
+std::vector<std::uint8_t> MarkerSegment(const std::vector<std::uint8_t>& codestream, unsigned code) {
+    std::size_t at = 2;  // after SOC
+    while (at + 4 <= codestream.size()) {
+        const unsigned marker = Be16(codestream, at);
+        if (marker == 0xFF93)  // SOD: packet data follows
+            break;
+        const unsigned length = Be16(codestream, at + 2);
+        if (marker == code)
+            return {codestream.begin() + static_cast<long>(at + 4), codestream.begin() + static_cast<long>(at + 2 + length)};
+        at += 2 + length;
+    }
+    return {};
+}
+
+double Psnr(const Decoded& decoded, const std::vector<std::uint8_t>& rgb) {
+    double squares = 0;
+    const std::size_t pixels = rgb.size() / 3;
+    for (std::size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double d = decoded.planes[static_cast<std::size_t>(c)][i] - rgb[i * 3 + static_cast<std::size_t>(c)];
+            squares += d * d;
+        }
+    return 10 * std::log10(255.0 * 255.0 / (squares / static_cast<double>(rgb.size())));
+}
+
+// ---- Round trips ----
+
+class Jpeg2000RoundTrip : public ::testing::TestWithParam<std::tuple<RasterFormat, Size>> {};
+
+// Lossless files decode to exactly the raster's colours; a 32-bit raster
+// brings its fourth byte along as an opacity channel.
+TEST_P(Jpeg2000RoundTrip, LosslessDecodesExactly) {
+    const auto [format, size] = GetParam();
+    const Raster raster = Paint(size.width, size.height, format, Noise);
+    const std::optional<Decoded> decoded = DecodeJp2(Encode(raster, true));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded->width, size.width);
+    ASSERT_EQ(decoded->height, size.height);
+    EXPECT_EQ(decoded->colourSpace, OPJ_CLRSPC_SRGB);
+    const bool padded = format == RasterFormat::Bgrx32;
+    ASSERT_EQ(decoded->planes.size(), padded ? 4u : 3u);
+    EXPECT_EQ(decoded->alpha, padded ? (std::vector<int>{0, 0, 0, 1}) : (std::vector<int>{0, 0, 0}));
+
+    const std::vector<std::uint8_t> rgb = ExpectedRgb(raster);
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::vector<int> expected;
+        for (std::size_t i = c; i < rgb.size(); i += 3)
+            expected.push_back(rgb[i]);
+        EXPECT_EQ(decoded->planes[c], expected) << "component " << c;
+    }
+    if (padded) {
+        std::vector<int> fourth;
+        for (std::uint32_t y = 0; y < size.height; ++y)
+            for (std::uint32_t x = 0; x < size.width; ++x)
+                fourth.push_back(FourthByte(x, y));
+        EXPECT_EQ(decoded->planes[3], fourth);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FormatsAndSizes, Jpeg2000RoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kAllFormats), ::testing::ValuesIn(kSizes)),
+                         FormatAndSizeName);
+
+TEST(Jpeg2000Bitmap, LossyQuality80KeepsASmoothPictureAbove30Db) {
+    for (const RasterFormat format : {RasterFormat::Bgr24, RasterFormat::Bgrx32, RasterFormat::Rgb565}) {
+        const Raster raster = Paint(256, 192, format, Smooth);
+        const std::vector<std::uint8_t> file = Encode(raster, false);
+        const std::optional<Decoded> decoded = DecodeJp2(file);
+        ASSERT_TRUE(decoded);
+        const double psnr = Psnr(*decoded, ExpectedRgb(raster));
+        EXPECT_GT(psnr, 30.0) << FormatName(format);
+        EXPECT_LT(psnr, 200.0) << "lossy mode gave a lossless file";
+    }
+}
+
+// ---- File layout ----
+
+TEST(Jpeg2000Bitmap, WritesTheJp2BoxesAroundTheCodestream) {
+    for (const bool padded : {false, true}) {
+        const std::vector<std::uint8_t> file =
+            Encode(Paint(40, 24, padded ? RasterFormat::Bgrx32 : RasterFormat::Bgr24, Smooth), false);
+        const std::vector<Box> boxes = Boxes(file);
+        ASSERT_EQ(Types(boxes), (std::vector<std::string>{"jP  ", "ftyp", "jp2h", "jp2c"}));
+        EXPECT_EQ(Be32(file, 0), 12u);
+        EXPECT_EQ(boxes[0].content, (std::vector<std::uint8_t>{0x0D, 0x0A, 0x87, 0x0A}));
+        EXPECT_EQ(boxes[1].content, (std::vector<std::uint8_t>{'j', 'p', '2', ' ', 0, 0, 0, 0, 'j', 'p', '2', ' '}));
+
+        const std::vector<Box> header = Boxes(boxes[2].content);
+        ASSERT_EQ(Types(header), (std::vector<std::string>{"ihdr", "colr", "cdef"}));
+        const std::uint8_t components = padded ? 4 : 3;
+        // Height, width, components, 8-bit unsigned, JPEG 2000, colour space known, no IPR.
+        EXPECT_EQ(header[0].content,
+                  (std::vector<std::uint8_t>{0, 0, 0, 24, 0, 0, 0, 40, 0, components, 7, 7, 0, 0}));
+        // Enumerated sRGB.
+        EXPECT_EQ(header[1].content, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 16}));
+        std::vector<std::uint8_t> channels{0, 3, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 2, 0, 0, 0, 3};
+        if (padded) {
+            channels[1] = 4;
+            channels.insert(channels.end(), {0, 3, 0, 1, 0, 0});  // opacity of the whole image
+        }
+        EXPECT_EQ(header[2].content, channels);
+
+        // The codestream box runs to the end of the file, SOC to EOC.
+        const std::vector<std::uint8_t>& codestream = boxes[3].content;
+        ASSERT_GE(codestream.size(), 4u);
+        EXPECT_EQ(Be16(codestream, 0), 0xFF4Fu);
+        EXPECT_EQ(Be16(codestream, codestream.size() - 2), 0xFFD9u);
+        EXPECT_EQ(file.size(), 12 + 20 + 8 + boxes[2].content.size() + 8 + codestream.size());
+    }
+}
+
+TEST(Jpeg2000Bitmap, CodestreamUsesOneLayerLrcpReversibleWaveletWithoutColourTransform) {
+    const std::vector<std::uint8_t> codestream = Codestream(Encode(Paint(64, 40, RasterFormat::Bgr24, Smooth), false));
+    // Scod 0 (no SOP, EPH or precincts); LRCP, 1 layer, MCT off; 5 decompositions,
+    // 64 x 64 code-blocks, no code-block options, 5-3 reversible.
+    EXPECT_EQ(MarkerSegment(codestream, 0xFF52), (std::vector<std::uint8_t>{0, 0, 0, 1, 0, 5, 4, 4, 0, 1}));
+    // No quantisation, 2 guard bits.
+    const std::vector<std::uint8_t> qcd = MarkerSegment(codestream, 0xFF5C);
+    ASSERT_FALSE(qcd.empty());
+    EXPECT_EQ(qcd[0], 0x40);
+    // Profile 0, one tile over the picture, three 8-bit unsigned components.
+    const std::vector<std::uint8_t> siz = MarkerSegment(codestream, 0xFF51);
+    ASSERT_EQ(siz.size(), 36u + 3 * 3);
+    EXPECT_EQ(Be16(siz, 0), 0u);
+    EXPECT_EQ((std::vector<std::uint32_t>{Be32(siz, 2), Be32(siz, 6), Be32(siz, 18), Be32(siz, 22)}),
+              (std::vector<std::uint32_t>{64, 40, 64, 40}));
+    EXPECT_EQ(Be16(siz, 34), 3u);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ((std::vector<std::uint8_t>{siz[36u + 3u * c], siz[37u + 3u * c], siz[38u + 3u * c]}),
+                  (std::vector<std::uint8_t>{7, 1, 1}));
+}
+
+// The library refuses a side shorter than its lowest resolution level needs,
+// so narrow pictures get fewer decomposition levels.
+TEST(Jpeg2000Bitmap, NarrowPicturesGetFewerDecompositions) {
+    const struct {
+        Size size;
+        std::uint8_t decompositions;
+    } cases[] = {{{1, 1}, 0}, {{3, 200}, 1}, {{200, 31}, 4}, {{32, 32}, 5}, {{40, 900}, 5}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> cod =
+            MarkerSegment(Codestream(Encode(Paint(c.size.width, c.size.height, RasterFormat::Bgr24, Smooth), false)),
+                          0xFF52);
+        ASSERT_EQ(cod.size(), 10u);
+        EXPECT_EQ(cod[5], c.decompositions) << c.size.width << "x" << c.size.height;
+    }
+}
+
+// ---- Rate ----
+
+// For quality 80 and 1000 x 1000 x 3 samples the budget is S = 3000000 x
+// 100 / 35^2 + 550 + 284, about 245732 bytes: the tile-part stays within it,
+// and noise, which cannot be compressed, fills most of it.
+TEST(Jpeg2000Bitmap, Quality80LimitsTheTileToTheByteBudget) {
+    const std::vector<std::uint8_t> codestream = Codestream(Encode(Paint(1000, 1000, RasterFormat::Bgr24, Noise), false));
+    const std::vector<std::uint8_t> sot = MarkerSegment(codestream, 0xFF90);
+    ASSERT_EQ(sot.size(), 8u);
+    const std::uint32_t tilePart = Be32(sot, 2);  // Psot: the whole tile-part
+    EXPECT_LE(tilePart, 245730u);
+    EXPECT_GT(tilePart, 240000u);
+    EXPECT_LE(codestream.size(), 245732u);
+}
+
+TEST(Jpeg2000Bitmap, QualityFrom115OnMeansNoLimit) {
+    const Raster raster = Paint(48, 40, RasterFormat::Bgr24, Noise);
+    const std::vector<std::uint8_t> lossless = Encode(raster, true);
+    EXPECT_EQ(Encode(raster, false, 115), lossless);
+    EXPECT_EQ(Encode(raster, false, 255), lossless);
+    EXPECT_LT(Encode(raster, false, 80).size(), lossless.size() / 2);
+}
+
+TEST(Jpeg2000Bitmap, DefaultsAreLossyAtQuality80) {
+    const Raster raster = Paint(48, 40, RasterFormat::Bgr24, Noise);
+    TJpeg2000Bitmap jpeg2000;
+    EXPECT_FALSE(jpeg2000.Lossless());
+    EXPECT_EQ(jpeg2000.Quality(), 80);
+    jpeg2000.Assign(raster);
+    MemorySink sink;
+    jpeg2000.SaveToStream(sink);
+    EXPECT_EQ(sink.bytes, Encode(raster, false, 80));
+}
+
+// ---- Threads ----
+
+OPJ_SIZE_T AppendMemory(void* buffer, OPJ_SIZE_T size, void* user) {
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(user);
+    bytes.insert(bytes.end(), static_cast<std::uint8_t*>(buffer), static_cast<std::uint8_t*>(buffer) + size);
+    return size;
+}
+
+// OpenJPEG on one thread with the writer's settings, from packed red-green-blue samples.
+std::vector<std::uint8_t> SingleThreadedCodestream(const Raster& raster, float ratio) {
+    const std::vector<std::uint8_t> rgb = ExpectedRgb(raster);
+    opj_image_cmptparm_t descriptions[3]{};
+    for (auto& d : descriptions) {
+        d.dx = d.dy = 1;
+        d.w = raster.Width();
+        d.h = raster.Height();
+        d.prec = 8;
+    }
+    std::unique_ptr<opj_image_t, decltype(&opj_image_destroy)> image(
+        opj_image_create(3, descriptions, OPJ_CLRSPC_SRGB), opj_image_destroy);
+    image->x1 = raster.Width();
+    image->y1 = raster.Height();
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        image->comps[i % 3].data[i / 3] = rgb[i];
+    opj_cparameters_t parameters;
+    opj_set_default_encoder_parameters(&parameters);
+    parameters.tcp_numlayers = 1;
+    parameters.cp_disto_alloc = 1;
+    parameters.tcp_rates[0] = ratio;
+    std::unique_ptr<opj_codec_t, decltype(&opj_destroy_codec)> codec(opj_create_compress(OPJ_CODEC_J2K),
+                                                                     opj_destroy_codec);
+    std::vector<std::uint8_t> out;
+    std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)> stream(opj_stream_default_create(OPJ_FALSE),
+                                                                        opj_stream_destroy);
+    opj_stream_set_user_data(stream.get(), &out, nullptr);
+    opj_stream_set_write_function(stream.get(), AppendMemory);
+    const bool encoded = opj_setup_encoder(codec.get(), &parameters, image.get()) &&
+                         opj_start_compress(codec.get(), image.get(), stream.get()) &&
+                         opj_encode(codec.get(), stream.get()) && opj_end_compress(codec.get(), stream.get());
+    EXPECT_TRUE(encoded);
+    return out;
+}
+
+// The writer codes on every core; the result must not depend on it. The
+// reference also pins the ratio: 640 x 480 x 3 samples over the budget of
+// quality 80, in single precision.
+TEST(Jpeg2000Bitmap, SameCodestreamAsASingleThreadedEncode) {
+    const Raster raster = Paint(640, 480, RasterFormat::Bgr24, Smooth);
+    const double samples = 640 * 480 * 3;
+    const float budget = static_cast<float>(samples * static_cast<float>(100.0 / (35 * 35)) + 550 + 284);
+    const float ratio = static_cast<float>(samples / budget);
+    EXPECT_EQ(Codestream(Encode(raster, false)), SingleThreadedCodestream(raster, ratio));
+    EXPECT_EQ(Codestream(Encode(raster, true)), SingleThreadedCodestream(raster, 0));
+}
+
+// ---- Files ----
+
+TEST(Jpeg2000Bitmap, SaveToFileWritesTheStreamBytes) {
+    TempDir dir;
+    const Raster raster = Paint(33, 35, RasterFormat::Bgrx32, Smooth);
+    TJpeg2000Bitmap jpeg2000;
+    jpeg2000.Assign(raster);
+    jpeg2000.SaveToFile(dir.File("shot.jp2"));
+    EXPECT_EQ(ReadFileBytes(dir.File("shot.jp2")), Encode(raster, false));
+}
+
+TEST(Jpeg2000Bitmap, EmptyPictureGivesAnEmptyFile) {
+    TempDir dir;
+    for (const Size size : {Size{0, 10}, Size{10, 0}}) {
+        TJpeg2000Bitmap jpeg2000;
+        jpeg2000.Assign(Raster(size.width, size.height, RasterFormat::Bgrx32));
+        jpeg2000.SaveToFile(dir.File("empty.jp2"));
+        EXPECT_TRUE(ReadFileBytes(dir.File("empty.jp2")).empty());
+    }
+}
+
+}  // namespace
+}  // namespace grabnook::test
