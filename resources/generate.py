@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Draws the program's pictures and sound into the folder given on the command line.
+
+Usage: generate.py OUTPUT_DIR
+The pictures are drawn in logo.py (program icon), glyphs.py (menu images, button
+glyphs, small icons) and about.py (flag, donation button); the sound in sound.py.
+The output depends on nothing but this code, so the same files come out every time."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import about  # noqa: E402
+import bitmapfiles  # noqa: E402
+import glyphs  # noqa: E402
+import logo  # noqa: E402
+import sound  # noqa: E402
+from pixels import Canvas  # noqa: E402
+
+ICON_SIZES = (48, 32, 24, 16)
+
+
+def menu_strip():
+    images = glyphs.menu_images()
+    strip = Canvas(16 * len(images), 16)
+    for index, image in enumerate(images):
+        strip.paste(image, 16 * index, 0)
+    return strip
+
+
+def outputs():
+    """File name -> contents of every generated file."""
+    icon_images = [logo.icon_image(size) for size in ICON_SIZES]
+    files = {
+        "grabnook.ico": bitmapfiles.ico([(image, bits) for bits in (32, 8)
+                                         for image in icon_images]),
+        "menu_images.bmp": bitmapfiles.bmp32(menu_strip()),
+        "flag.bmp": bitmapfiles.bmp24(about.flag()),
+        "donate.bmp": bitmapfiles.bmp24(about.donate()),
+        "ok.wav": sound.wave_file(sound.click_samples()),
+    }
+    for name, glyph in glyphs.button_glyphs().items():
+        files[f"glyph_{name}.bmp"] = bitmapfiles.bmp32(glyph)
+    for name, icon in glyphs.small_icons().items():
+        files[f"small_{name}.ico"] = bitmapfiles.ico([(icon, 32), (icon, 8)])
+    return files
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.exit(f"usage: {argv[0]} OUTPUT_DIR")
+    out_dir = argv[1]
+    os.makedirs(out_dir, exist_ok=True)
+    for name, data in outputs().items():
+        with open(os.path.join(out_dir, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
