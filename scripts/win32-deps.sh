@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Cross-builds the static i686 Windows libraries that grabnook.exe and its Wine
+# tests link (libjpeg-turbo, libtiff, OpenJPEG, libpng, GoogleTest) into
+# build/win32-deps, from Debian's source packages. zlib comes from the MinGW
+# zlib package. Each library is built once per version; logs go to
+# build/win32-deps-logs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+prefix=$root/build/win32-deps
+sources=$root/build/win32-deps-src
+work=$root/build/win32-deps-build
+logs=$root/build/win32-deps-logs
+stamps=$prefix/stamps
+toolchain=$root/cmake/mingw-i686.cmake
+jobs=$(nproc)
+
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO=sudo
+
+mkdir -p "$sources" "$work" "$logs" "$stamps"
+# Developers share this checkout: one run at a time.
+exec 9>"$root/build/win32-deps.lock"
+flock 9
+
+log=""
+fail() {
+    echo "win32-deps: $1 FAILED; last lines of ${log#"$root"/}:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+}
+
+# Runs a command with its output in the current library's log.
+logged() {
+    "$@" >>"$log" 2>&1 || fail "$current"
+}
+
+# apt-get source needs a deb-src entry: derive one from the machine's own
+# Debian entries so no mirror is named here.
+ensure_source_index() {
+    apt-get source --print-uris -qq libjpeg-turbo >/dev/null 2>&1 && return
+    if ! apt-get indextargets --format '$(CREATED_BY)' | grep -qx Sources; then
+        local dir=/etc/apt/sources.list.d
+        if [ -f "$dir/debian.sources" ]; then
+            sed -E 's/^Types:.*/Types: deb-src/' "$dir/debian.sources" |
+                $SUDO tee "$dir/grabnook-deb-src.sources" >/dev/null
+        elif [ -f /etc/apt/sources.list ]; then
+            sed -En 's/^deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
+                $SUDO tee "$dir/grabnook-deb-src.list" >/dev/null
+        else
+            echo "win32-deps: no Debian apt source to derive a deb-src entry from" >&2
+            exit 1
+        fi
+    fi
+    logged $SUDO apt-get update -q
+}
+
+# fetch PACKAGE VERSION: unpacks Debian's source of PACKAGE at upstream
+# VERSION and sets $tree to it. The newest security revision's .dsc can be
+# missing from the archive while the index lists it (tiff, libpng), so each
+# Debian revision of VERSION is tried, newest first.
+fetch() {
+    local package=$1 version=$2
+    tree=$sources/$package-$version
+    [ -e "$tree/.fetched" ] && return
+    ensure_source_index
+    rm -rf "$tree"
+    local revision
+    for revision in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -urV); do
+        [ "$(sed -E 's/^[0-9]+://; s/-[^-]*$//' <<<"$revision")" = "$version" ] || continue
+        if (cd "$sources" && apt-get source -q "$package=$revision") >>"$log" 2>&1; then
+            [ -d "$tree" ] || { echo "expected $tree from $package $revision" >>"$log"; fail "$current"; }
+            touch "$tree/.fetched"
+            return
+        fi
+    done
+    echo "no Debian source of $package $version could be fetched" >>"$log"
+    fail "$current"
+}
+
+# build SOURCE_TREE CMAKE_OPTION...: configures, builds and installs the
+# current library into the prefix, from a clean build folder.
+build() {
+    local tree_dir=$1
+    shift
+    local dir=$work/$name
+    rm -rf "$dir"
+    logged cmake -S "$tree_dir" -B "$dir" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRABNOOK_WIN32_PREFIX="$prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
+    logged cmake --build "$dir" -j "$jobs"
+    logged cmake --install "$dir"
+}
+
+# library NAME VERSION: true when NAME at VERSION still has to be built.
+library() {
+    name=$1
+    current="$1 $2"
+    stamp=$stamps/$1-$2
+    log=$logs/$1.log
+    if [ -e "$stamp" ]; then
+        echo "win32-deps: $current up to date"
+        return 1
+    fi
+    : >"$log"
+    started=$SECONDS
+}
+
+# Marks the current library built, replacing the stamp of an older version.
+built() {
+    rm -f "$stamps/$name"-*
+    touch "$stamp"
+    echo "win32-deps: $current built in $((SECONDS - started)) s"
+}
+
+if library libjpeg-turbo 2.1.5; then
+    fetch libjpeg-turbo 2.1.5
+    # REQUIRE_SIMD: without nasm the build would quietly drop the SIMD code.
+    build "$tree" \
+        -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
+        -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+    built
+fi
+
+if library tiff 4.5.0; then
+    fetch tiff 4.5.0
+    # Only LZW is needed; every other codec off, or libtiff links what it finds.
+    build "$tree" \
+        -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
+        -Djpeg=OFF -Dold-jpeg=OFF -Djpeg12=OFF -Dzlib=OFF -Dpixarlog=OFF \
+        -Dlibdeflate=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
+        -Dlzw=ON
+    built
+fi
+
+if library openjpeg2 2.5.0; then
+    fetch openjpeg2 2.5.0
+    build "$tree" \
+        -DBUILD_STATIC_LIBS=ON -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF
+    built
+fi
+
+if library libpng1.6 1.6.39; then
+    fetch libpng1.6 1.6.39
+    build "$tree" \
+        -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+    built
+fi
+
+googletest=/usr/src/googletest
+gtest_version=$(sed -En 's/^set\(GOOGLETEST_VERSION ([0-9.]+)\)/\1/p' "$googletest/CMakeLists.txt")
+if library googletest "$gtest_version"; then
+    build "$googletest" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+    built
+fi
