@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Cross-builds the static i686 Windows libraries that grabnook.exe and its Wine
-# tests link (libjpeg-turbo, libtiff, OpenJPEG, libpng, GoogleTest) into
-# build/win32-deps, from Debian's source packages. zlib comes from the MinGW
-# zlib package. Each library is built once per version; logs go to
-# build/win32-deps-logs.
+# Cross-builds the static Windows libraries that grabnook.exe and its Wine
+# tests link (libjpeg-turbo, libtiff, OpenJPEG, libpng, GoogleTest) from
+# Debian's source packages, for i686 (the product, into build/win32-deps) or
+# x86_64 (the Wine test build, into build/win64-deps):
+#   scripts/win32-deps.sh [i686|x86_64]
+# zlib comes from the MinGW zlib package. Each library is built once per
+# version; logs go to build/<prefix>-logs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-prefix=$root/build/win32-deps
+arch=${1:-i686}
+case $arch in
+    i686) deps=win32-deps ;;
+    x86_64) deps=win64-deps ;;
+    *) echo "usage: $0 [i686|x86_64]" >&2; exit 2 ;;
+esac
+prefix=$root/build/$deps
 sources=$root/build/win32-deps-src
-work=$root/build/win32-deps-build
-logs=$root/build/win32-deps-logs
+work=$root/build/$deps-build
+logs=$root/build/$deps-logs
 stamps=$prefix/stamps
-toolchain=$root/cmake/mingw-i686.cmake
+toolchain=$root/cmake/mingw-$arch.cmake
 jobs=$(nproc)
 
 SUDO=""
@@ -25,7 +33,7 @@ flock 9
 
 log=""
 fail() {
-    echo "win32-deps: $1 FAILED; last lines of ${log#"$root"/}:" >&2
+    echo "$deps: $1 FAILED; last lines of ${log#"$root"/}:" >&2
     tail -n 40 "$log" >&2
     exit 1
 }
@@ -48,7 +56,7 @@ ensure_source_index() {
             sed -En 's/^deb[[:space:]]/deb-src /p' /etc/apt/sources.list |
                 $SUDO tee "$dir/grabnook-deb-src.list" >/dev/null
         else
-            echo "win32-deps: no Debian apt source to derive a deb-src entry from" >&2
+            echo "$deps: no Debian apt source to derive a deb-src entry from" >&2
             exit 1
         fi
     fi
@@ -86,7 +94,7 @@ build() {
     local dir=$work/$name
     rm -rf "$dir"
     logged cmake -S "$tree_dir" -B "$dir" \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRABNOOK_WIN32_PREFIX="$prefix" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRABNOOK_DEPS_PREFIX="$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
     logged cmake --build "$dir" -j "$jobs"
@@ -100,7 +108,7 @@ library() {
     stamp=$stamps/$1-$2
     log=$logs/$1.log
     if [ -e "$stamp" ]; then
-        echo "win32-deps: $current up to date"
+        echo "$deps: $current up to date"
         return 1
     fi
     : >"$log"
@@ -111,7 +119,7 @@ library() {
 built() {
     rm -f "$stamps/$name"-*
     touch "$stamp"
-    echo "win32-deps: $current built in $((SECONDS - started)) s"
+    echo "$deps: $current built in $((SECONDS - started)) s"
 }
 
 if library libjpeg-turbo 2.1.5; then

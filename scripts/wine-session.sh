@@ -24,13 +24,16 @@ wine_session_start() {
         done
         xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; return 1; }
     fi
-    export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # A 64-bit prefix: it runs 64-bit programs everywhere and 32-bit ones
+    # wherever the kernel can execute the 32-bit Wine loader.
+    export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINELOADER=/usr/lib/wine/wine64
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
-        wineboot -i >/dev/null 2>&1
+        "$WINELOADER" wineboot -i >/dev/null 2>&1
     fi
     # Without a window manager Wine must draw the window frames itself.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
     wineserver -w
 }
 
@@ -41,4 +44,10 @@ wine_session_stop() {
         wait "$_ws_xvfb_pid" 2>/dev/null || true
         _ws_xvfb_pid=""
     fi
+}
+
+# True when this machine can run 32-bit Windows programs (its kernel executes
+# the 32-bit Wine loader).
+wine_runs_32bit() {
+    /usr/lib/wine/wine --version >/dev/null 2>&1
 }
