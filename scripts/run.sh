@@ -1,36 +1,46 @@
 #!/usr/bin/env bash
-# Builds grabnook.exe and starts it under Wine: on the current X display, or
-# on a virtual display of its own when none is set.
+# Builds Grabnook and starts it under Wine: on the current X display, or on a
+# virtual display of its own when none is set. The product is the 32-bit
+# grabnook.exe; on a machine whose kernel cannot execute 32-bit programs (and
+# so cannot run 32-bit Wine) the 64-bit build of the same sources runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/install-deps.sh
-scripts/win32-deps.sh
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)" --target grabnook
-
 source scripts/wine-session.sh
+if wine_runs_32bit; then
+    arch=i686 preset=win32
+else
+    arch=x86_64 preset=win64
+    echo "This machine cannot run 32-bit programs: starting the 64-bit build of Grabnook."
+fi
+scripts/win32-deps.sh "$arch"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target grabnook demo
+exe=build/$preset/src/grabnook.exe
+demo=build/$preset/tests/e2e/demo.exe
+
 if [ -n "${DISPLAY:-}" ]; then
     wine_session_start "$root/build/wine-prefix" use-current-display
     echo "Grabnook runs on $DISPLAY: its icon is in the tray; Print Screen captures."
-    exec wine build/win32/src/grabnook.exe
+    exec "$WINELOADER" "$exe"
 fi
 
 trap wine_session_stop EXIT
 wine_session_start "$root/build/wine-prefix"
 out=$root/build/demo
 mkdir -p "$out"
-wine build/win32/src/grabnook.exe &
-app=$!
-build/win32/tests/e2e/demo.exe "$(winepath -w "$out")"
-import -window root "$out/virtual-screen.png" 2>/dev/null || xwd -root -silent > "$out/virtual-screen.xwd"
+# The demonstration starts Grabnook with File and PNG chosen, presses
+# Shift+Print Screen once and waits for the capture.
+"$WINELOADER" "$demo" start "$(winepath -w "$out")"
+import -window root "$out/virtual-screen.png"
 cat <<MSG
-Grabnook runs on the virtual display $DISPLAY (no screen of yours was set).
-One demonstration press of Shift+Print Screen wrote its capture to:
+Grabnook runs on the virtual display $DISPLAY (no display of yours was set).
+One demonstration press of Shift+Print Screen wrote its capture into
   $out
-together with a picture of the virtual screen. Press Enter to stop Grabnook.
+beside virtual-screen.png, a picture of the whole virtual screen now.
+Press Enter to exit Grabnook.
 MSG
 read -r _ || true
-wine build/win32/tests/e2e/demo.exe --exit
-wait "$app" || true
+"$WINELOADER" "$demo" exit
