@@ -33,7 +33,7 @@ out=$root/build/demo
 mkdir -p "$out"
 # The demonstration starts Grabnook with File and PNG chosen, presses
 # Shift+Print Screen once and waits for the capture.
-"$WINELOADER" "$demo" start "$(winepath -w "$out")"
+"$WINELOADER" "$demo" start "$("$WINELOADER" winepath -w "$out")"
 import -window root "$out/virtual-screen.png"
 cat <<MSG
 Grabnook runs on the virtual display $DISPLAY (no display of yours was set).
