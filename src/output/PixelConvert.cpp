@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 namespace grabnook {
 namespace {
 
@@ -66,8 +70,9 @@ inline std::uint32_t Packed24(std::uint32_t pixel) {
 // The hot path of every capture: four pixels at a time, 16 bytes in and three
 // 32-bit words out. Both targets are little-endian x86.
 template <unsigned Red, unsigned Blue>
-void Bgrx32Row(const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
-    std::uint32_t x = 0;
+void Bgrx32RowFrom(std::uint32_t x, const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
+    in += std::size_t{x} * 4;
+    out += std::size_t{x} * 3;
     for (; x + 4 <= width; x += 4, in += 16, out += 12) {
         const std::uint32_t a = Packed24<Blue>(Load32(in));
         const std::uint32_t b = Packed24<Blue>(Load32(in + 4));
@@ -79,6 +84,43 @@ void Bgrx32Row(const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
     }
     for (; x < width; ++x, in += 4, out += 3)
         PutPixel<Red, Blue>(out, in[2], in[1], in[0]);
+}
+
+#if defined(__x86_64__)
+// One byte shuffle turns four pixels into 12 bytes: several times faster
+// than the word loop, which matters next to a fast deflate. Each 16-byte store
+// runs 4 bytes past its pixels, so the loop stops while 6 pixels remain and
+// returns where it stopped.
+template <unsigned Blue>
+__attribute__((target("ssse3"))) std::uint32_t Bgrx32RowShuffled(const std::uint8_t* in, std::uint32_t width,
+                                                                  std::uint8_t* out) {
+    const __m128i order = Blue == 0 ? _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1)
+                                    : _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    std::uint32_t x = 0;
+    for (; x + 6 <= width; x += 4, in += 16, out += 12) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(pixels, order));
+    }
+    return x;
+}
+
+bool HasSsse3() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return has;
+}
+#endif
+
+template <unsigned Red, unsigned Blue>
+void Bgrx32Row(const std::uint8_t* in, std::uint32_t width, std::uint8_t* out) {
+    std::uint32_t x = 0;
+#if defined(__x86_64__)
+    if (HasSsse3())
+        x = Bgrx32RowShuffled<Blue>(in, width, out);
+#endif
+    Bgrx32RowFrom<Red, Blue>(x, in, width, out);
 }
 
 template <unsigned Red, unsigned Blue>
