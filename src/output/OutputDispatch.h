@@ -1,0 +1,20 @@
+// The file step of every capture: the writer of the chosen format, with its
+// settings, under the capture's base name.
+#pragma once
+
+#include <string>
+
+#include "capture/CaptureState.h"
+#include "output/Raster.h"
+
+namespace grabnook {
+
+// ".png", ".jpg", ".bmp", ".tif" or ".jp2".
+const char* ImageFormatExtension(ImageFormat format);
+
+// Writes baseName + extension. TIFF takes Bgr24 or Bgrx32 rasters only (the
+// grabbers make them Bgrx32); other formats take any raster. A writer's error
+// propagates.
+void DeliverRaster(const Raster& raster, const std::string& baseName, ImageFormat format);
+
+}  // namespace grabnook
