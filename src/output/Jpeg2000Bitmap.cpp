@@ -144,12 +144,11 @@ std::vector<std::uint8_t> EncodeCodestream(opj_image_t* image, opj_cparameters_t
 
 void TJpeg2000Bitmap::SetQuality(int quality) { quality_ = std::clamp(quality, 0, 255); }
 
-void TJpeg2000Bitmap::Assign(const Raster& raster) { picture_.emplace(CopyAsTrueColour(raster)); }
-
 void TJpeg2000Bitmap::SaveToStream(ByteSink& stream) {
-    if (!picture_ || picture_->Empty())
+    if (raster_ == nullptr || raster_->Empty())
         return;
-    const Raster& picture = *picture_;
+    const TrueColourSource source(*raster_);
+    const Raster& picture = source.Picture();
     const int components = picture.Format() == RasterFormat::Bgrx32 ? 4 : 3;
     Image image = CreateImage(picture, static_cast<OPJ_UINT32>(components));
     const std::uint64_t samples =

@@ -2,7 +2,6 @@
 // transform, one quality layer whose size follows the quality setting.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "output/ByteSink.h"
@@ -26,9 +25,10 @@ public:
     int Quality() const { return quality_; }
     void SetQuality(int quality);
 
-    // Keeps a copy of the picture: 24- and 32-bit pixels as they are, other
-    // formats expanded to 24 bits.
-    void Assign(const Raster& raster);
+    // Takes the raster to write. Its pixels are read only while saving, so
+    // the raster must outlive every save that follows. 32-bit rasters give
+    // four components, all others three.
+    void Assign(const Raster& raster) { raster_ = &raster; }
 
     // Creates or truncates the file before encoding, so an encoding error
     // leaves it empty; the file goes out in one write.
@@ -41,7 +41,7 @@ public:
 private:
     bool lossless_ = false;
     int quality_ = 80;
-    std::optional<Raster> picture_;
+    const Raster* raster_ = nullptr;
 };
 
 }  // namespace grabnook

@@ -117,13 +117,13 @@ struct CompressionObject {
     ~CompressionObject() { jpeg_destroy_compress(&cinfo); }
 };
 
-void Compress(Raster& picture, int quality, std::vector<std::uint8_t>& out) {
+void Compress(const Raster& picture, int quality, std::vector<std::uint8_t>& out) {
     // Blue-green-red rows go to the library as they are: its colour converter
     // reads them in that order, and skips the fourth byte of 32-bit pixels.
     const bool padded = picture.Format() == RasterFormat::Bgrx32;
     std::vector<JSAMPROW> rows(picture.Height());
     for (std::uint32_t y = 0; y < picture.Height(); ++y)
-        rows[y] = picture.Row(y);
+        rows[y] = const_cast<JSAMPROW>(picture.Row(y));  // the library only reads input rows
     const CompressionJob job{picture.Width(), picture.Height(), padded ? 4 : 3,
                              padded ? JCS_EXT_BGRX : JCS_EXT_BGR, quality, rows.data()};
 
@@ -149,13 +149,12 @@ EJPEG::EJPEG(int messageCode)
 
 void TJPEGImage::SetQuality(int quality) { quality_ = std::clamp(quality, 1, 100); }
 
-void TJPEGImage::Assign(const Raster& raster) { picture_.emplace(CopyAsTrueColour(raster)); }
-
 void TJPEGImage::SaveToStream(ByteSink& stream) {
-    if (!picture_ || picture_->Empty())
+    if (raster_ == nullptr || raster_->Empty())
         return;
+    const TrueColourSource source(*raster_);
     std::vector<std::uint8_t> bytes;
-    Compress(*picture_, quality_, bytes);
+    Compress(source.Picture(), quality_, bytes);
     stream.Write(bytes);
 }
 

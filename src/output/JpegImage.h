@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "output/ByteSink.h"
@@ -28,8 +27,9 @@ public:
     // Clamped to 1..100 as the library takes it.
     void SetQuality(int quality);
 
-    // Keeps a copy of the picture; the raster may be freed afterwards.
-    void Assign(const Raster& raster);
+    // Takes the raster to write. Its pixels are read only while saving, so
+    // the raster must outlive every save that follows.
+    void Assign(const Raster& raster) { raster_ = &raster; }
 
     // Creates or truncates the file before compressing, so a compression
     // error leaves it empty; the compressed bytes go out in one write.
@@ -41,7 +41,7 @@ public:
 
 private:
     int quality_ = 90;
-    std::optional<Raster> picture_;
+    const Raster* raster_ = nullptr;
 };
 
 }  // namespace grabnook

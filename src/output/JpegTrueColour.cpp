@@ -1,24 +1,15 @@
 #include "output/JpegTrueColour.h"
 
-#include <cstring>
-
 #include "output/PixelConvert.h"
 
 namespace grabnook {
 
-Raster CopyAsTrueColour(const Raster& source) {
-    const bool trueColour =
-        source.Format() == RasterFormat::Bgr24 || source.Format() == RasterFormat::Bgrx32;
-    Raster copy(source.Width(), source.Height(), trueColour ? source.Format() : RasterFormat::Bgr24);
-    if (copy.Empty())
-        return copy;
-    for (std::uint32_t y = 0; y < source.Height(); ++y) {
-        if (trueColour)
-            std::memcpy(copy.Row(y), source.Row(y), copy.Stride());
-        else
-            RowToBgr24(source, y, copy.Row(y));
-    }
-    return copy;
+TrueColourSource::TrueColourSource(const Raster& raster) : raster_(raster) {
+    if (raster.Format() == RasterFormat::Bgr24 || raster.Format() == RasterFormat::Bgrx32 || raster.Empty())
+        return;
+    expanded_.emplace(raster.Width(), raster.Height(), RasterFormat::Bgr24);
+    for (std::uint32_t y = 0; y < raster.Height(); ++y)
+        RowToBgr24(raster, y, expanded_->Row(y));
 }
 
 }  // namespace grabnook

@@ -1,13 +1,27 @@
-// The picture a JPEG or JPEG 2000 writer keeps: its own copy of the raster,
-// in a layout the codecs read directly.
+// The pixels a JPEG or JPEG 2000 writer encodes: 24- and 32-bit rasters as
+// they are, any other format expanded to a 24-bit copy.
 #pragma once
+
+#include <optional>
 
 #include "output/Raster.h"
 
 namespace grabnook {
 
-// Bgr24 and Bgrx32 rasters are copied as they are; every other format is
-// expanded to Bgr24.
-Raster CopyAsTrueColour(const Raster& source);
+class TrueColourSource {
+public:
+    // The raster must outlive this object.
+    explicit TrueColourSource(const Raster& raster);
+
+    TrueColourSource(const TrueColourSource&) = delete;
+    TrueColourSource& operator=(const TrueColourSource&) = delete;
+
+    // Bgr24 or Bgrx32.
+    const Raster& Picture() const { return expanded_ ? *expanded_ : raster_; }
+
+private:
+    const Raster& raster_;
+    std::optional<Raster> expanded_;
+};
 
 }  // namespace grabnook

@@ -388,7 +388,8 @@ TEST(Jpeg2000Bitmap, EmptyPictureGivesAnEmptyFile) {
     TempDir dir;
     for (const Size size : {Size{0, 10}, Size{10, 0}}) {
         TJpeg2000Bitmap jpeg2000;
-        jpeg2000.Assign(Raster(size.width, size.height, RasterFormat::Bgrx32));
+        const Raster raster(size.width, size.height, RasterFormat::Bgrx32);
+        jpeg2000.Assign(raster);
         jpeg2000.SaveToFile(dir.File("empty.jp2"));
         EXPECT_TRUE(ReadFileBytes(dir.File("empty.jp2")).empty());
     }

@@ -283,7 +283,8 @@ TEST(JpegImage, EmptyPictureGivesAnEmptyFile) {
     TempDir dir;
     for (const Size size : {Size{0, 10}, Size{10, 0}}) {
         TJPEGImage jpeg;
-        jpeg.Assign(Raster(size.width, size.height, RasterFormat::Bgr24));
+        const Raster raster(size.width, size.height, RasterFormat::Bgr24);
+        jpeg.Assign(raster);
         jpeg.SaveToFile(dir.File("empty.jpg"));
         EXPECT_TRUE(ReadFileBytes(dir.File("empty.jpg")).empty());
     }
@@ -293,7 +294,8 @@ TEST(JpegImage, LibraryErrorRaisesEjpegAndLeavesAnEmptyFile) {
     // Wider than the format allows: the library stops in jpeg_start_compress.
     TempDir dir;
     TJPEGImage jpeg;
-    jpeg.Assign(Raster(JPEG_MAX_DIMENSION + 1, 1, RasterFormat::Bgr24));
+    const Raster raster(JPEG_MAX_DIMENSION + 1, 1, RasterFormat::Bgr24);
+    jpeg.Assign(raster);
     try {
         jpeg.SaveToFile(dir.File("wide.jpg"));
         FAIL() << "no error";
