@@ -1,7 +1,6 @@
 #include "output/Jpeg2000Bitmap.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -10,7 +9,6 @@
 
 #include "output/Jpeg2000Boxes.h"
 #include "output/JpegTrueColour.h"
-#include "output/OutputFile.h"
 
 namespace grabnook {
 
@@ -144,10 +142,8 @@ std::vector<std::uint8_t> EncodeCodestream(opj_image_t* image, opj_cparameters_t
 
 void TJpeg2000Bitmap::SetQuality(int quality) { quality_ = std::clamp(quality, 0, 255); }
 
-void TJpeg2000Bitmap::SaveToStream(ByteSink& stream) {
-    if (raster_ == nullptr || raster_->Empty())
-        return;
-    const TrueColourSource source(*raster_);
+std::vector<std::uint8_t> TJpeg2000Bitmap::Compress(const Raster& raster) {
+    const TrueColourSource source(raster);
     const Raster& picture = source.Picture();
     const int components = picture.Format() == RasterFormat::Bgrx32 ? 4 : 3;
     Image image = CreateImage(picture, static_cast<OPJ_UINT32>(components));
@@ -156,13 +152,7 @@ void TJpeg2000Bitmap::SaveToStream(ByteSink& stream) {
     opj_cparameters_t parameters =
         Parameters(picture, lossless_ ? 0.0f : LayerRatio(samples, components, quality_));
     const std::vector<std::uint8_t> codestream = EncodeCodestream(image.get(), parameters);
-    stream.Write(WrapInJp2(picture.Width(), picture.Height(), static_cast<std::uint16_t>(components),
-                           codestream));
-}
-
-void TJpeg2000Bitmap::SaveToFile(const std::string& path) {
-    OutputFile file(path);
-    SaveToStream(file);
+    return WrapInJp2(picture.Width(), picture.Height(), static_cast<std::uint16_t>(components), codestream);
 }
 
 }  // namespace grabnook

@@ -2,11 +2,11 @@
 // transform, one quality layer whose size follows the quality setting.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <vector>
 
-#include "output/ByteSink.h"
+#include "output/CompressedGraphic.h"
 #include "output/Error.h"
-#include "output/Raster.h"
 
 namespace grabnook {
 
@@ -15,7 +15,9 @@ public:
     using Error::Error;
 };
 
-class TJpeg2000Bitmap {
+// 32-bit rasters give four components, the fourth declared as opacity; all
+// others three.
+class TJpeg2000Bitmap final : public CompressedGraphic {
 public:
     bool Lossless() const { return lossless_; }
     void SetLossless(bool lossless) { lossless_ = lossless; }
@@ -25,23 +27,11 @@ public:
     int Quality() const { return quality_; }
     void SetQuality(int quality);
 
-    // Takes the raster to write. Its pixels are read only while saving, so
-    // the raster must outlive every save that follows. 32-bit rasters give
-    // four components, all others three.
-    void Assign(const Raster& raster) { raster_ = &raster; }
-
-    // Creates or truncates the file before encoding, so an encoding error
-    // leaves it empty; the file goes out in one write.
-    void SaveToFile(const std::string& path);
-
-    // Encodes in memory and hands the whole file to the sink in one write.
-    // An empty picture (or none) writes nothing.
-    void SaveToStream(ByteSink& stream);
-
 private:
+    std::vector<std::uint8_t> Compress(const Raster& raster) override;
+
     bool lossless_ = false;
     int quality_ = 80;
-    const Raster* raster_ = nullptr;
 };
 
 }  // namespace grabnook

@@ -10,7 +10,6 @@
 #include <jpeglib.h>
 
 #include "output/JpegTrueColour.h"
-#include "output/OutputFile.h"
 
 namespace grabnook {
 
@@ -117,7 +116,7 @@ struct CompressionObject {
     ~CompressionObject() { jpeg_destroy_compress(&cinfo); }
 };
 
-void Compress(const Raster& picture, int quality, std::vector<std::uint8_t>& out) {
+std::vector<std::uint8_t> CompressPicture(const Raster& picture, int quality) {
     // Blue-green-red rows go to the library as they are: its colour converter
     // reads them in that order, and skips the fourth byte of 32-bit pixels.
     const bool padded = picture.Format() == RasterFormat::Bgrx32;
@@ -132,14 +131,12 @@ void Compress(const Raster& picture, int quality, std::vector<std::uint8_t>& out
     compression.cinfo.err = jpeg_std_error(&trap.manager);
     trap.manager.error_exit = JumpToTrap;
     trap.manager.emit_message = IgnoreMessage;
+    std::vector<std::uint8_t> out;
     MemoryDestination destination{{nullptr, 0, InitDestination, EmptyOutputBuffer, TermDestination},
                                   &out};
-
-    const std::size_t start = out.size();
-    if (!RunCompression(compression.cinfo, trap, destination, job)) {
-        out.resize(start);
+    if (!RunCompression(compression.cinfo, trap, destination, job))
         throw EJPEG(trap.manager.msg_code);
-    }
+    return out;
 }
 
 }  // namespace
@@ -149,18 +146,9 @@ EJPEG::EJPEG(int messageCode)
 
 void TJPEGImage::SetQuality(int quality) { quality_ = std::clamp(quality, 1, 100); }
 
-void TJPEGImage::SaveToStream(ByteSink& stream) {
-    if (raster_ == nullptr || raster_->Empty())
-        return;
-    const TrueColourSource source(*raster_);
-    std::vector<std::uint8_t> bytes;
-    Compress(source.Picture(), quality_, bytes);
-    stream.Write(bytes);
-}
-
-void TJPEGImage::SaveToFile(const std::string& path) {
-    OutputFile file(path);
-    SaveToStream(file);
+std::vector<std::uint8_t> TJPEGImage::Compress(const Raster& raster) {
+    const TrueColourSource source(raster);
+    return CompressPicture(source.Picture(), quality_);
 }
 
 }  // namespace grabnook

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "MemorySink.h"
 #include "output/PixelConvert.h"
 #include "output/Raster.h"
 
@@ -118,6 +119,16 @@ constexpr Size kSizes[] = {{1, 1}, {3, 1}, {3, 37}, {17, 9}, {1, 70}, {131, 2}, 
 inline std::string FormatAndSizeName(const ::testing::TestParamInfo<std::tuple<RasterFormat, Size>>& info) {
     const Size size = std::get<1>(info.param);
     return FormatName(std::get<0>(info.param)) + "_" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The writer's whole output for the raster, which must come in one write.
+template <class Writer>
+std::vector<std::uint8_t> SaveToMemory(Writer& writer, const Raster& raster) {
+    writer.Assign(raster);
+    MemorySink sink;
+    writer.SaveToStream(sink);
+    EXPECT_EQ(sink.writes.size(), raster.Empty() ? 0u : 1u);
+    return sink.bytes;
 }
 
 // Big-endian readers for the byte-level checks.

@@ -9,8 +9,6 @@
 #include <openjpeg.h>
 
 #include "CodecTestSupport.h"
-#include "MemorySink.h"
-#include "TempDir.h"
 #include "output/Jpeg2000Bitmap.h"
 
 namespace grabnook::test {
@@ -20,11 +18,7 @@ std::vector<std::uint8_t> Encode(const Raster& raster, bool lossless, int qualit
     TJpeg2000Bitmap jpeg2000;
     jpeg2000.SetLossless(lossless);
     jpeg2000.SetQuality(quality);
-    jpeg2000.Assign(raster);
-    MemorySink sink;
-    jpeg2000.SaveToStream(sink);
-    EXPECT_EQ(sink.writes.size(), raster.Empty() ? 0u : 1u);
-    return sink.bytes;
+    return SaveToMemory(jpeg2000, raster);
 }
 
 // ---- Reading the file back with OpenJPEG's own decoder ----
@@ -312,10 +306,7 @@ TEST(Jpeg2000Bitmap, DefaultsAreLossyAtQuality80) {
     TJpeg2000Bitmap jpeg2000;
     EXPECT_FALSE(jpeg2000.Lossless());
     EXPECT_EQ(jpeg2000.Quality(), 80);
-    jpeg2000.Assign(raster);
-    MemorySink sink;
-    jpeg2000.SaveToStream(sink);
-    EXPECT_EQ(sink.bytes, Encode(raster, false, 80));
+    EXPECT_EQ(SaveToMemory(jpeg2000, raster), Encode(raster, false, 80));
 }
 
 // ---- Threads ----
@@ -371,28 +362,6 @@ TEST(Jpeg2000Bitmap, SameCodestreamAsASingleThreadedEncode) {
     const float ratio = static_cast<float>(samples / budget);
     EXPECT_EQ(Codestream(Encode(raster, false)), SingleThreadedCodestream(raster, ratio));
     EXPECT_EQ(Codestream(Encode(raster, true)), SingleThreadedCodestream(raster, 0));
-}
-
-// ---- Files ----
-
-TEST(Jpeg2000Bitmap, SaveToFileWritesTheStreamBytes) {
-    TempDir dir;
-    const Raster raster = Paint(33, 35, RasterFormat::Bgrx32, Smooth);
-    TJpeg2000Bitmap jpeg2000;
-    jpeg2000.Assign(raster);
-    jpeg2000.SaveToFile(dir.File("shot.jp2"));
-    EXPECT_EQ(ReadFileBytes(dir.File("shot.jp2")), Encode(raster, false));
-}
-
-TEST(Jpeg2000Bitmap, EmptyPictureGivesAnEmptyFile) {
-    TempDir dir;
-    for (const Size size : {Size{0, 10}, Size{10, 0}}) {
-        TJpeg2000Bitmap jpeg2000;
-        const Raster raster(size.width, size.height, RasterFormat::Bgrx32);
-        jpeg2000.Assign(raster);
-        jpeg2000.SaveToFile(dir.File("empty.jp2"));
-        EXPECT_TRUE(ReadFileBytes(dir.File("empty.jp2")).empty());
-    }
 }
 
 }  // namespace

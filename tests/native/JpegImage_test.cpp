@@ -8,7 +8,6 @@
 #include <jpeglib.h>
 
 #include "CodecTestSupport.h"
-#include "MemorySink.h"
 #include "TempDir.h"
 #include "output/JpegImage.h"
 
@@ -105,11 +104,7 @@ std::vector<std::uint8_t> ReferenceJpeg(const Raster& raster) {
 std::vector<std::uint8_t> Compress(const Raster& raster, int quality = 70) {
     TJPEGImage jpeg;
     jpeg.SetQuality(quality);
-    jpeg.Assign(raster);
-    MemorySink sink;
-    jpeg.SaveToStream(sink);
-    EXPECT_EQ(sink.writes.size(), raster.Empty() ? 0u : 1u);
-    return sink.bytes;
+    return SaveToMemory(jpeg, raster);
 }
 
 struct Segment {
@@ -266,27 +261,6 @@ TEST(JpegImage, PureRedDecodesRed) {
         EXPECT_GE(decoded.rgb[i], 250);
         EXPECT_LE(decoded.rgb[i + 1], 5);
         EXPECT_LE(decoded.rgb[i + 2], 5);
-    }
-}
-
-TEST(JpegImage, SaveToFileWritesTheStreamBytes) {
-    TempDir dir;
-    const Raster raster = Paint(21, 13, RasterFormat::Bgrx32, Smooth);
-    TJPEGImage jpeg;
-    jpeg.SetQuality(70);
-    jpeg.Assign(raster);
-    jpeg.SaveToFile(dir.File("shot.jpg"));
-    EXPECT_EQ(ReadFileBytes(dir.File("shot.jpg")), Compress(raster));
-}
-
-TEST(JpegImage, EmptyPictureGivesAnEmptyFile) {
-    TempDir dir;
-    for (const Size size : {Size{0, 10}, Size{10, 0}}) {
-        TJPEGImage jpeg;
-        const Raster raster(size.width, size.height, RasterFormat::Bgr24);
-        jpeg.Assign(raster);
-        jpeg.SaveToFile(dir.File("empty.jpg"));
-        EXPECT_TRUE(ReadFileBytes(dir.File("empty.jpg")).empty());
     }
 }
 
