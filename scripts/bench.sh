@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the optimised native tree with the writers' benchmark and runs it.
+# Arguments go to the benchmark: the number of timed runs per case (default 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" --target grabnook_bench
+build/bench/bench/grabnook_bench "$@"
