@@ -78,7 +78,12 @@ std::string SettingsFilePath(const SettingsHost& host) {
 }
 
 std::string QuotedExecutablePath(const SettingsHost& host) {
-    return "\"" + host.ExecutablePath() + "\"";
+    // Built by appending: GCC 12 at -O3 takes "\"" + path + "\"" for an
+    // overlapping copy (-Wrestrict, a known false alarm) and stops the build.
+    std::string quoted = "\"";
+    quoted += host.ExecutablePath();
+    quoted += '"';
+    return quoted;
 }
 
 void ShowDirectory(SettingsHost& host, const CaptureState& state) {
