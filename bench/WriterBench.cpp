@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,21 +37,35 @@ using Encoder = std::function<std::vector<std::uint8_t>()>;
 
 struct Result {
     double medianMs = 0;
+    double medianCpuMs = 0;  // all threads of the process: steadier than wall time on a busy machine
     std::vector<std::uint8_t> bytes;
     std::optional<long long> peak;
 };
 
+double CpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 Result Measure(int runs, const Encoder& encode) {
     Result result;
     result.peak = PeakResidentGrowth([&] { result.bytes = encode(); });
-    std::vector<double> times;
+    std::vector<double> wall, cpu;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuMs();
         encode();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(CpuMs() - cpuStart);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    result.medianMs = times[times.size() / 2];
+    result.medianMs = Median(wall);
+    result.medianCpuMs = Median(cpu);
     return result;
 }
 
@@ -145,18 +160,21 @@ std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) 
 int Run(int runs) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "grabnook-bench";
     std::filesystem::create_directories(dir);
-    std::printf("1920 x 1080 Bgrx32, median of %d runs; \"lib\" = the library driven directly at the same settings\n"
-                "(OpenJPEG on one thread); peak = growth of the resident set during one run.\n\n",
+    std::printf("1920 x 1080 Bgrx32, medians of %d runs; \"lib\" = the library driven directly at the same settings\n"
+                "(OpenJPEG on one thread); ms = wall clock, cpu = CPU time of all threads; peak = growth of the\n"
+                "resident set during one run.\n\n",
                 runs);
-    std::printf("| picture | writer | ms | bytes | lib ms | lib bytes | time x | size x | peak MiB | lib peak MiB | same bytes |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    std::printf("| picture | writer | ms | cpu ms | bytes | lib ms | lib cpu ms | lib bytes | wall x | cpu x | size x "
+                "| peak MiB | lib peak MiB | same bytes |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     for (const Picture& picture : ScreenPictures(1920, 1080)) {
         for (const Case& c : Cases(picture.raster, dir)) {
             const Result ours = Measure(runs, c.ours);
             const Result direct = Measure(runs, c.direct);
-            std::printf("| %s | %s | %.1f | %zu | %.1f | %zu | %.2f | %.3f | %s | %s | %s |\n", picture.name.c_str(),
-                        c.writer.c_str(), ours.medianMs, ours.bytes.size(), direct.medianMs, direct.bytes.size(),
-                        ours.medianMs / direct.medianMs,
+            std::printf("| %s | %s | %.1f | %.1f | %zu | %.1f | %.1f | %zu | %.2f | %.2f | %.3f | %s | %s | %s |\n",
+                        picture.name.c_str(), c.writer.c_str(), ours.medianMs, ours.medianCpuMs, ours.bytes.size(),
+                        direct.medianMs, direct.medianCpuMs, direct.bytes.size(), ours.medianMs / direct.medianMs,
+                        ours.medianCpuMs / direct.medianCpuMs,
                         static_cast<double>(ours.bytes.size()) / static_cast<double>(direct.bytes.size()),
                         Mib(ours.peak).c_str(), Mib(direct.peak).c_str(), c.same(ours.bytes, direct.bytes).c_str());
             std::fflush(stdout);
@@ -168,8 +186,8 @@ int Run(int runs) {
             floorBytes = DeflateFloor(filtered);
             return std::vector<std::uint8_t>();
         });
-        std::printf("| %s | zlib floor for PNG | %.1f | %zu | | | | | | | |\n", picture.name.c_str(), floor.medianMs,
-                    floorBytes);
+        std::printf("| %s | zlib floor for PNG | %.1f | %.1f | %zu | | | | | | | | | |\n", picture.name.c_str(),
+                    floor.medianMs, floor.medianCpuMs, floorBytes);
         std::fflush(stdout);
     }
     std::filesystem::remove_all(dir);
