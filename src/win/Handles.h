@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <utility>
@@ -49,6 +50,7 @@ struct DestroyWindowHandle { void operator()(HWND h) const { DestroyWindow(h); }
 struct DestroyMenuHandle { void operator()(HMENU h) const { DestroyMenu(h); } };
 struct DestroyIconHandle { void operator()(HICON h) const { DestroyIcon(h); } };
 struct FreeModule { void operator()(HMODULE h) const { FreeLibrary(h); } };
+struct DestroyImageList { void operator()(HIMAGELIST h) const { ImageList_Destroy(h); } };
 
 using unique_mem_dc = unique_any<HDC, DeleteDc>;
 using unique_hbitmap = unique_any<HBITMAP, DeleteGdiObject>;
@@ -64,6 +66,7 @@ using unique_hwnd = unique_any<HWND, DestroyWindowHandle>;
 using unique_hmenu = unique_any<HMENU, DestroyMenuHandle>;
 using unique_hicon = unique_any<HICON, DestroyIconHandle>;
 using unique_hmodule = unique_any<HMODULE, FreeModule>;
+using unique_himagelist = unique_any<HIMAGELIST, DestroyImageList>;
 
 // A device context from GetDC or GetWindowDC: remembers its window for ReleaseDC.
 class WindowDc {

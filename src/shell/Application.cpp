@@ -1,0 +1,100 @@
+#include "shell/Application.h"
+
+#include "shell/AppTitle.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook {
+
+namespace {
+
+// A zero-sized captioned popup: visible, it is only a taskbar button.
+constexpr DWORD AppStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+
+}  // namespace
+
+Application::Application() {
+    const int centreX = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int centreY = GetSystemMetrics(SM_CYSCREEN) / 2;
+    CreateHandle({ids::ApplicationClass}, 0, AppTitle, AppStyle, {centreX, centreY, centreX, centreY}, nullptr);
+}
+
+void Application::ShowTaskbarButton() {
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+}
+
+void Application::HideTaskbarButton() {
+    ShowWindow(Handle(), SW_HIDE);
+}
+
+int Application::Run() {
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) Dispatch(message);
+    terminated_ = true;
+    return static_cast<int>(message.wParam);
+}
+
+void Application::ProcessMessages() {
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            QuitSeen(message);
+            return;
+        }
+        Dispatch(message);
+    }
+}
+
+void Application::ShowModal(HWND window, HWND owner) {
+    EnableWindow(owner, FALSE);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    MSG message{};
+    while (IsWindow(window) && IsWindowVisible(window)) {
+        if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
+            QuitSeen(message);
+            break;
+        }
+        Dispatch(message);
+    }
+    if (!IsWindow(owner)) return;
+    EnableWindow(owner, TRUE);
+    SetForegroundWindow(owner);
+}
+
+void Application::Terminate() {
+    terminated_ = true;
+    PostQuitMessage(0);
+}
+
+void Application::QuitSeen(const MSG& message) {
+    terminated_ = true;
+    PostQuitMessage(static_cast<int>(message.wParam));
+}
+
+void Application::Dispatch(MSG& message) {
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+        for (const HWND dialog : dialogWindows_) {
+            if ((message.hwnd == dialog || IsChild(dialog, message.hwnd)) && IsDialogMessageA(dialog, &message))
+                return;
+        }
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (mainWindow_) {
+        // The taskbar button stands for the main window.
+        if (message == WM_SYSCOMMAND && ((wParam & 0xFFF0) == SC_MINIMIZE || (wParam & 0xFFF0) == SC_RESTORE)) {
+            SendMessageA(mainWindow_, WM_SYSCOMMAND, wParam & 0xFFF0, 0);
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            PostMessageA(mainWindow_, WM_CLOSE, 0, 0);
+            return 0;
+        }
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+}  // namespace grabnook

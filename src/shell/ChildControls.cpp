@@ -1,0 +1,42 @@
+#include "shell/ChildControls.h"
+
+#include "win/Handles.h"
+
+#include <vector>
+
+namespace grabnook {
+
+HWND CreateChild(HWND parent, const ChildSpec& spec, HFONT font) {
+    const HWND child = CreateWindowExA(spec.exStyle, spec.className, spec.text, WS_CHILD | WS_VISIBLE | spec.style, spec.x,
+                                       spec.y, spec.width, spec.height, parent,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+                                       GetModuleHandleA(nullptr), nullptr);
+    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return child;
+}
+
+void FitLabelToText(HWND label) {
+    const std::string text = WindowText(label);
+    const win::WindowDc dc = win::WindowDc::Client(label);
+    const win::SelectGuard font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    RECT bounds{};
+    GetWindowRect(label, &bounds);
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, bounds.bottom - bounds.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::string WindowText(HWND window) {
+    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1);
+    const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+    return std::string(text.data(), static_cast<std::size_t>(length));
+}
+
+void SimulateClick(HWND control) {
+    if (!IsWindowEnabled(control)) return;
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+}
+
+}  // namespace grabnook

@@ -1,0 +1,32 @@
+// Creating the native controls of our windows, and the few operations on them
+// that several windows share.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace grabnook {
+
+struct ChildSpec {
+    const char* className;
+    const char* text;
+    DWORD style;  // WS_CHILD | WS_VISIBLE are added
+    int x, y, width, height;
+    int id;
+    DWORD exStyle = 0;
+};
+
+HWND CreateChild(HWND parent, const ChildSpec& spec, HFONT font);
+
+// Makes a label as wide as its text in its font, so only the text reacts to the mouse.
+void FitLabelToText(HWND label);
+
+std::string WindowText(HWND window);
+
+// A left-button press and release at the control's client point (0, 0), sent
+// synchronously, so the control and its click notification react as to the
+// user's click. A disabled control ignores it, as it ignores the mouse.
+void SimulateClick(HWND control);
+
+}  // namespace grabnook

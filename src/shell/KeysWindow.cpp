@@ -1,0 +1,69 @@
+#include "shell/KeysWindow.h"
+
+#include "shell/ChildControls.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook {
+
+namespace {
+
+constexpr DWORD KeysStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr int ClientWidth = 208, ClientHeight = 72;
+constexpr COLORREF KeyColour = RGB(0, 0, 255);
+
+// The group box's corner in the client area; the rows are placed within it.
+constexpr int GroupX = 4, GroupY = 0;
+constexpr int KeyX = 8, ActionX = 92, LabelHeight = 13;
+
+struct Row {
+    int y;
+    int keyId;
+    const char* key;
+    int actionId;
+    const char* action;
+};
+
+constexpr Row Rows[] = {
+    {16, ids::PrtScrNL, "PrtScr", ids::PrtScrL, "Selected Action / Stop"},
+    {28, ids::SPrtScrNL, "Shift + PrtsScr ", ids::SPrtScrL, "Fullscreen Capture"},
+    {40, ids::CPrtScrNL, "Ctrl+PrtScr", ids::CPrtScrL, "Rectangle Capture"},
+    {52, ids::APrtScrNL, "Alt+PrtScr", ids::APrtScrL, "Window Capture"},
+};
+
+bool IsKeyLabel(int id) {
+    return id == ids::PrtScrNL || id == ids::SPrtScrNL || id == ids::CPrtScrNL || id == ids::APrtScrNL;
+}
+
+}  // namespace
+
+KeysWindow::KeysWindow(HWND owner, const UiFonts& fonts, HICON icon) {
+    CreateHandle({ids::KbdFormClass, icon, icon, nullptr, GetSysColorBrush(COLOR_BTNFACE)}, 0, "Keys",
+                 KeysStyle, CentredBounds(ClientWidth, ClientHeight, KeysStyle, 0), owner);
+    const HWND window = Handle();
+    CreateChild(window, {"BUTTON", "Keys", BS_GROUPBOX, GroupX, GroupY, 200, 70, ids::KeysGB}, fonts.Normal());
+    for (const Row& row : Rows) {
+        CreateChild(window, {"STATIC", row.key, SS_LEFT | SS_NOPREFIX, GroupX + KeyX, GroupY + row.y,
+                             ActionX - KeyX - 2, LabelHeight, row.keyId}, fonts.Normal());
+        CreateChild(window, {"STATIC", row.action, SS_LEFT | SS_NOPREFIX, GroupX + ActionX, GroupY + row.y,
+                             200 - ActionX - 4, LabelHeight, row.actionId}, fonts.Normal());
+    }
+}
+
+LRESULT KeysWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CTLCOLORSTATIC: {
+        const HDC dc = reinterpret_cast<HDC>(wParam);
+        SetBkMode(dc, TRANSPARENT);
+        if (IsKeyLabel(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)))) SetTextColor(dc, KeyColour);
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_COMMAND:
+        // Escape, as in any dialog.
+        if (LOWORD(wParam) == IDCANCEL) ShowWindow(Handle(), SW_HIDE);
+        return 0;
+    case WM_CLOSE: ShowWindow(Handle(), SW_HIDE); return 0;
+    default: return Window::HandleMessage(message, wParam, lParam);
+    }
+}
+
+}  // namespace grabnook

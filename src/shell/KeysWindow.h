@@ -1,0 +1,18 @@
+// The keys window KbdForm: lists the Print Screen combinations. Shown modally
+// from the main window; closing it only hides it for the next time.
+#pragma once
+
+#include "shell/UiFonts.h"
+#include "shell/Window.h"
+
+namespace grabnook {
+
+class KeysWindow : public Window {
+public:
+    KeysWindow(HWND owner, const UiFonts& fonts, HICON icon);
+
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+}  // namespace grabnook

@@ -1,0 +1,23 @@
+// The controls of the main window at their places, with their captions,
+// pictures and initial states.
+#pragma once
+
+#include <windows.h>
+
+#include "shell/ShellImages.h"
+#include "shell/UiFonts.h"
+
+namespace grabnook {
+
+inline constexpr int MainClientWidth = 233;
+inline constexpr int MainClientHeight = 379;
+
+// The About group's addresses.
+inline constexpr char HomeAddress[] = "https://grabnook.invalid";
+inline constexpr char MailAddress[] = "support@grabnook.invalid";
+inline constexpr char MailLink[] = "mailto:support@grabnook.invalid?subject=Grabnook";
+inline constexpr char DonateAddress[] = "https://grabnook.invalid/donate";
+
+void CreateMainControls(HWND window, const UiFonts& fonts, const ShellImages& images);
+
+}  // namespace grabnook

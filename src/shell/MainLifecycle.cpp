@@ -1,0 +1,84 @@
+// Start-up and the end of a run: the main window's creation, close query,
+// Exit and closing sequence.
+#include "shell/MainWindow.h"
+
+#include "shell/Application.h"
+#include "shell/ControlIds.h"
+#include "shell/ErrorBox.h"
+#include "shell/FileVersion.h"
+#include "shell/OsVersion.h"
+
+namespace grabnook {
+
+void MainWindow::FormCreate() {
+    // Created hidden: no window and no taskbar button until the tray icon is used.
+    application_.SetMainWindow(Handle());
+    application_.AddDialogWindow(Handle());
+    application_.ProcessMessages();
+
+    SetLastError(0);
+    instanceMutex_.reset(CreateMutexA(nullptr, TRUE, "GrabnookMutex"));
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        // A second instance leaves silently.
+        application_.Terminate();
+        return;
+    }
+
+    const OsVersion version = QueryOsVersion();
+    SetDlgItemTextA(Handle(), ids::OSL, SystemNameLabel(version).c_str());
+    if (!IsSupportedSystem(version)) {
+        application_.Terminate();
+        return;
+    }
+    SetDlgItemTextA(Handle(), ids::VersionL, ReadFileVersion().c_str());
+
+    SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+
+    captureT_ = std::make_unique<RepeatTimer>(Handle());
+    captureHost_ = std::make_unique<ShellCaptureHost>(application_, Handle(), *captureT_);
+    capture_ = std::make_unique<CaptureController>(*captureHost_);
+    settingsHost_ = std::make_unique<ShellSettingsHost>(*captureHost_, GetDlgItem(Handle(), ids::DirL));
+    trayIcon_ = std::make_unique<TrayIcon>(Handle(), images_.programIconSmall.get());
+
+    kbdForm_ = std::make_unique<KeysWindow>(Handle(), fonts_, images_.programIcon.get());
+    application_.AddDialogWindow(kbdForm_->Handle());
+    captureForm_ = std::make_unique<CaptureOverlay>(application_);
+
+    LoadSettings(*settingsHost_, capture_->State());
+
+    hookThread_ = std::make_unique<HookThread>(Handle());
+    captureHost_->Attach(captureForm_.get(), hookThread_.get());
+
+    trayIcon_->Show();
+    application_.ProcessMessages();
+}
+
+void MainWindow::Exit() {
+    exitRequested_ = true;
+    SendMessageA(Handle(), WM_CLOSE, 0, 0);
+}
+
+void MainWindow::OnClose() {
+    if (!FormCloseQuery()) {
+        // Closing only hides the window to the tray.
+        MinimizeToTray();
+        return;
+    }
+    FormClose();
+    DestroyHandle();
+}
+
+void MainWindow::FormClose() {
+    closing_ = true;
+    captureHost_->Attach(nullptr, nullptr);
+    captureT_->Disable();
+    hookThread_.reset();  // WM_QUIT, retried until taken, then the wait for its end
+    captureForm_.reset();
+    kbdForm_.reset();
+    instanceMutex_.reset();
+    // The run ends even when this last save fails; the user is told first.
+    ReportingErrors(Handle(), [this] { SaveSettings(*settingsHost_, capture_->State()); });
+}
+
+}  // namespace grabnook

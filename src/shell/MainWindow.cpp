@@ -1,0 +1,268 @@
+#include "shell/MainWindow.h"
+
+#include <shlobj.h>
+#include <windowsx.h>
+
+#include <optional>
+
+#include "hooks/HookMessages.h"
+#include "shell/AppTitle.h"
+#include "shell/Application.h"
+#include "shell/ChildControls.h"
+#include "shell/ControlIds.h"
+#include "shell/LinkHover.h"
+#include "shell/MainLayout.h"
+
+namespace grabnook {
+
+namespace {
+
+// A fixed single border, the system menu and the minimise button only.
+constexpr DWORD MainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr COLORREF Blue = RGB(0, 0, 255);
+constexpr COLORREF Red = RGB(255, 0, 0);
+
+RECT MainBounds() {
+    return CentredBounds(MainClientWidth, MainClientHeight, MainStyle, 0);
+}
+
+bool IsChoice(int id) {
+    return id >= ids::ChoiceBase && id < ids::ChoiceBase + ids::ChoiceCount;
+}
+
+std::optional<MenuEntry> ChoiceEntry(int command) {
+    if (command < ids::FullscreenPM || command > ids::OnTimerPM) return std::nullopt;
+    return static_cast<MenuEntry>(command - ids::FullscreenPM);
+}
+
+// The control each choice entry of the menu clicks.
+Control ControlOfEntry(MenuEntry entry) {
+    switch (entry) {
+    case MenuEntry::FullscreenPM: return Control::FullscreenRB;
+    case MenuEntry::RectanglePM: return Control::RectangleRB;
+    case MenuEntry::WindowPM: return Control::WindowRB;
+    case MenuEntry::ToClipboardPM: return Control::ToClipboardRB;
+    case MenuEntry::ToFilePM: return Control::ToFileRB;
+    case MenuEntry::OnTimerPM: return Control::TimerCB;
+    }
+    return Control::TimerCB;
+}
+
+// Frees the item list the folder dialog returns.
+struct ItemListDeleter {
+    void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
+};
+
+}  // namespace
+
+MainWindow::MainWindow(Application& application) : application_(application) {
+    const WindowClass windowClass{ids::MainFormClass, images_.programIcon.get(), images_.programIconSmall.get(),
+                                  nullptr, GetSysColorBrush(COLOR_BTNFACE)};
+    CreateHandle(windowClass, 0, AppTitle, MainStyle, MainBounds(), application.Handle());
+}
+
+MainWindow::~MainWindow() {
+    // The controls go before the pictures and fonts they show.
+    DestroyHandle();
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (trayIcon_ && trayIcon_->HandleTaskbarCreated(message)) return 0;
+    switch (message) {
+    case WM_CREATE:
+        CreateMainControls(Handle(), fonts_, images_);
+        FormCreate();
+        return 0;
+    case WM_SNAPKEY:
+        if (capture_ && !closing_) capture_->WMSnapKey(static_cast<unsigned>(wParam));
+        return 0;
+    case WM_HOOKMOUSE:
+        if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        if (wParam == RepeatTimer::TimerId && capture_ && !closing_) capture_->CaptureTTimer();
+        return 0;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case TrayIcon::CallbackMessage: OnTrayIcon(static_cast<UINT>(lParam)); return 0;
+    case WM_CONTEXTMENU: {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (lParam == -1) {
+            // From the keyboard: at the window's corner.
+            at = {0, 0};
+            ClientToScreen(Handle(), &at);
+        }
+        popupMenu_.Track(Handle(), at);
+        return 0;
+    }
+    case WM_MEASUREITEM:
+        if (popupMenu_.Measure(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+        break;
+    case WM_DRAWITEM:
+        if (popupMenu_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+        break;
+    case WM_CTLCOLORSTATIC:
+        return LabelColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case LinkHoverMessage: OnLinkHover(static_cast<int>(wParam), lParam != 0); return 0;
+    case WM_SETCURSOR:
+        if (hoveredLink_ && reinterpret_cast<HWND>(wParam) == GetDlgItem(Handle(), hoveredLink_)) {
+            SetCursor(LoadCursor(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            MinimizeToTray();
+            return 0;
+        }
+        if ((wParam & 0xFFF0) == SC_RESTORE) {
+            Restore();
+            return 0;
+        }
+        break;
+    case WM_CLOSE: OnClose(); return 0;
+    case WM_QUERYENDSESSION:
+        exitRequested_ = true;
+        return FormCloseQuery() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+        // The session ends now: no closing sequence, nothing saved.
+        if (wParam) ExitProcess(0);
+        return 0;
+    case WM_DESTROY:
+        if (trayIcon_) trayIcon_->Remove();
+        PostQuitMessage(0);
+        return 0;
+    default: break;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
+}
+
+void MainWindow::OnCommand(int id, int code) {
+    // Nothing to command when start-up ended the run early.
+    if (!captureHost_) return;
+    if (IsChoice(id)) {
+        if (code == BN_CLICKED) OnChoiceClicked(static_cast<Control>(id - ids::ChoiceBase));
+        return;
+    }
+    if (const std::optional<MenuEntry> entry = ChoiceEntry(id)) {
+        captureHost_->SimulateClick(ControlOfEntry(*entry));
+        return;
+    }
+    switch (id) {
+    case ids::DirSelSB: DirSelSBClick(); break;
+    case ids::KeysSB: KeysSBClick(); break;
+    case ids::SaveSetSB: SaveSetSBClick(); break;
+    case ids::ExitSB:
+    case ids::ExitPM: Exit(); break;
+    case ids::RestorePM: Restore(); break;
+    case ids::MinimizePM: MinimizeToTray(); break;
+    case ids::HomeL:
+    case ids::MailL:
+    case ids::DonateI:
+        if (code == STN_CLICKED) OpenLinkOf(id);
+        break;
+    default: break;
+    }
+}
+
+void MainWindow::OnChoiceClicked(Control control) {
+    for (const MenuImage& image : MenuImagesAfterClick(control, captureHost_->IsChecked(control)))
+        popupMenu_.SetImage(image.entry, image.image);
+    if (control == Control::TimerCB) TimerCBClick();
+}
+
+void MainWindow::TimerCBClick() {
+    const HWND clipboard = captureHost_->Handle(Control::ToClipboardRB);
+    if (!captureHost_->IsChecked(Control::TimerCB)) {
+        EnableWindow(clipboard, TRUE);
+        return;
+    }
+    EnableWindow(clipboard, FALSE);
+    captureHost_->SimulateClick(Control::ToFileRB);
+    application_.ProcessMessages();
+}
+
+void MainWindow::DirSelSBClick() {
+    char displayName[MAX_PATH] = {};
+    BROWSEINFOA browse{};
+    browse.hwndOwner = Handle();
+    browse.pszDisplayName = displayName;
+    browse.lpszTitle = "Please specify a directory";
+    browse.ulFlags = BIF_RETURNONLYFSDIRS;
+    const std::unique_ptr<ITEMIDLIST, ItemListDeleter> chosen(SHBrowseForFolderA(&browse));
+    if (!chosen) return;
+    char path[MAX_PATH] = {};
+    if (!SHGetPathFromIDListA(chosen.get(), path)) return;
+    capture_->State().saveDirectory = path;
+    ShowDirectory(*settingsHost_, capture_->State());
+}
+
+void MainWindow::KeysSBClick() {
+    application_.ShowModal(kbdForm_->Handle(), Handle());
+}
+
+void MainWindow::SaveSetSBClick() {
+    SaveSettings(*settingsHost_, capture_->State());
+}
+
+void MainWindow::OpenLinkOf(int id) {
+    switch (id) {
+    case ids::HomeL: OpenLink(Handle(), HomeAddress); break;
+    case ids::MailL: OpenLink(Handle(), MailLink); break;
+    default: OpenLink(Handle(), DonateAddress); break;
+    }
+}
+
+void MainWindow::OnLinkHover(int id, bool over) {
+    const int was = hoveredLink_;
+    hoveredLink_ = over ? id : 0;
+    SetCursor(LoadCursor(nullptr, over ? IDC_HAND : IDC_ARROW));
+    // The labels change colour; the donation picture only the cursor.
+    for (const int label : {was, hoveredLink_}) {
+        if (label == ids::HomeL || label == ids::MailL) InvalidateRect(GetDlgItem(Handle(), label), nullptr, TRUE);
+    }
+}
+
+LRESULT MainWindow::LabelColours(HDC dc, HWND label) const {
+    SetBkMode(dc, TRANSPARENT);
+    switch (const int id = GetDlgCtrlID(label)) {
+    case ids::AuthorL:
+    case ids::Label1: SetTextColor(dc, Blue); break;
+    case ids::HomeL:
+    case ids::MailL: SetTextColor(dc, id == hoveredLink_ ? Red : Blue); break;
+    default: break;
+    }
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void MainWindow::OnTrayIcon(UINT mouseMessage) {
+    if (mouseMessage == WM_LBUTTONUP) Restore();
+    if (mouseMessage == WM_RBUTTONUP) ShowTrayMenu();
+}
+
+void MainWindow::ShowTrayMenu() {
+    // The menu closes on a click elsewhere only when our window is in front.
+    SetForegroundWindow(Handle());
+    application_.ProcessMessages();
+    POINT at{};
+    GetCursorPos(&at);
+    popupMenu_.Track(Handle(), at);
+    PostMessageA(Handle(), WM_NULL, 0, 0);
+}
+
+void MainWindow::Restore() {
+    application_.ShowTaskbarButton();
+    if (!IsWindowVisible(Handle())) {
+        const RECT bounds = MainBounds();
+        SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ShowWindow(Handle(), SW_SHOW);
+    SetForegroundWindow(Handle());
+}
+
+void MainWindow::MinimizeToTray() {
+    ShowWindow(Handle(), SW_HIDE);
+    application_.HideTaskbarButton();
+    application_.ProcessMessages();
+}
+
+}  // namespace grabnook

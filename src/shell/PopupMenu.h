@@ -1,0 +1,40 @@
+// The popup menu of the tray icon and the main window: choice entries that show
+// the current choice by their images alone, then Restore, Minimize and Exit.
+// Its entries are drawn by the owner window with images from the menu's list.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+#include "shell/logic/MenuImages.h"
+#include "win/Handles.h"
+
+namespace grabnook {
+
+class PopupMenu {
+public:
+    PopupMenu();
+
+    void SetImage(MenuEntry entry, int image);
+    int Image(MenuEntry entry) const;
+
+    // Opens the menu at a screen point; the chosen entry arrives at owner as
+    // WM_COMMAND, and owner draws the entries.
+    void Track(HWND owner, POINT at) const;
+
+    // WM_MEASUREITEM and WM_DRAWITEM of the owner: true when the item was ours.
+    bool Measure(MEASUREITEMSTRUCT& item) const;
+    bool Draw(const DRAWITEMSTRUCT& item) const;
+
+private:
+    // The image shown by the entry with this command identifier.
+    int ImageOfCommand(UINT command) const;
+
+    win::unique_hmenu menu_;
+    win::unique_himagelist images_;
+    win::unique_hfont font_;
+    std::array<int, 6> choiceImages_{};
+};
+
+}  // namespace grabnook

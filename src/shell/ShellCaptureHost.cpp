@@ -1,0 +1,130 @@
+#include "shell/ShellCaptureHost.h"
+
+#include <commctrl.h>
+#include <mmsystem.h>
+
+#include "grab/Grabbers.h"
+#include "hooks/HookThread.h"
+#include "shell/Application.h"
+#include "shell/CaptureOverlay.h"
+#include "shell/ChildControls.h"
+#include "shell/IntervalRange.h"
+#include "shell/PickFrame.h"
+#include "shell/RepaintTopWindows.h"
+#include "shell/RepeatTimer.h"
+
+namespace grabnook {
+
+namespace {
+
+HWND AsWindow(WindowId window) {
+    return reinterpret_cast<HWND>(window);
+}
+
+}  // namespace
+
+ShellCaptureHost::ShellCaptureHost(Application& application, HWND mainWindow, RepeatTimer& timer)
+    : application_(application),
+      mainWindow_(mainWindow),
+      timer_(timer),
+      interval_(GetDlgItem(mainWindow, ids::TimeUD)) {
+    for (int index = 0; index < ids::ChoiceCount; ++index)
+        controls_[static_cast<std::size_t>(index)] = GetDlgItem(mainWindow, ids::ChoiceBase + index);
+}
+
+void ShellCaptureHost::Attach(CaptureOverlay* overlay, HookThread* hookThread) {
+    overlay_ = overlay;
+    hookThread_ = hookThread;
+}
+
+bool ShellCaptureHost::IsChecked(Control control) const {
+    return SendMessageA(Handle(control), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void ShellCaptureHost::SetChecked(Control control, bool checked) {
+    SendMessageA(Handle(control), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void ShellCaptureHost::SimulateClick(Control control) {
+    grabnook::SimulateClick(Handle(control));
+}
+
+int ShellCaptureHost::IntervalPosition() const {
+    // Takes up what was typed into the edit box, when it is a number in range.
+    return static_cast<int>(SendMessageA(interval_, UDM_GETPOS32, 0, 0));
+}
+
+void ShellCaptureHost::SetIntervalPosition(int milliseconds) {
+    SendMessageA(interval_, UDM_SETPOS32, 0, ClampInterval(milliseconds));
+}
+
+void ShellCaptureHost::PumpMessages() {
+    application_.ProcessMessages();
+}
+
+void ShellCaptureHost::HideMainWindow() {
+    ShowWindow(mainWindow_, SW_HIDE);
+}
+
+bool ShellCaptureHost::RepeatTimerEnabled() const { return timer_.Enabled(); }
+void ShellCaptureHost::EnableRepeatTimer(int intervalMs) { timer_.Enable(intervalMs); }
+void ShellCaptureHost::DisableRepeatTimer() { timer_.Disable(); }
+
+void ShellCaptureHost::PlayCaptureSound() {
+    if (!IsChecked(Control::SoundCB)) return;
+    PlaySoundA("OK", nullptr, SND_RESOURCE | SND_ASYNC);
+}
+
+GrabContext ShellCaptureHost::MakeGrabContext() {
+    const HWND status = GetDlgItem(mainWindow_, ids::StatusSB);
+    return {application_.Handle(), [status](const std::string& text) { SetWindowTextA(status, text.c_str()); },
+            [this] { RepaintTopWindows(); }};
+}
+
+void ShellCaptureHost::GrabFullscreenGdi(const CaptureState& state) {
+    grabnook::GrabFullscreenGdi(MakeGrabContext(), state);
+}
+
+void ShellCaptureHost::GrabFullscreenD3D(const CaptureState& state) {
+    grabnook::GrabFullscreenD3D(MakeGrabContext(), state);
+}
+
+void ShellCaptureHost::GrabRectangle(const CaptureState& state) {
+    grabnook::GrabRectangle(MakeGrabContext(), state);
+}
+
+void ShellCaptureHost::GrabWindow(const CaptureState& state, WindowId window) {
+    grabnook::GrabWindow(MakeGrabContext(), state, AsWindow(window));
+}
+
+ScreenPoint ShellCaptureHost::CursorPos() const {
+    POINT point{};
+    GetCursorPos(&point);
+    return {point.x, point.y};
+}
+
+ScreenSize ShellCaptureHost::PrimaryScreenSize() const {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+WindowId ShellCaptureHost::WindowFromPoint(ScreenPoint point) const {
+    return reinterpret_cast<WindowId>(::WindowFromPoint(POINT{point.x, point.y}));
+}
+
+void ShellCaptureHost::DrawPickFrame(WindowId window) { grabnook::DrawPickFrame(AsWindow(window)); }
+void ShellCaptureHost::RemovePickFrame(WindowId window) { grabnook::RemovePickFrame(AsWindow(window)); }
+
+void ShellCaptureHost::RepaintTopWindows() {
+    grabnook::RepaintTopWindows(mainWindow_, application_);
+}
+
+void ShellCaptureHost::PostClickBlock(bool block) {
+    if (hookThread_) hookThread_->PostClickBlock(block);
+}
+
+void ShellCaptureHost::FreezeScreenIntoOverlay() { if (overlay_) overlay_->FreezeScreen(); }
+void ShellCaptureHost::ShowOverlay() { if (overlay_) overlay_->Show(); }
+void ShellCaptureHost::HideOverlay() { if (overlay_) overlay_->Hide(); }
+void ShellCaptureHost::DrawSelRect(const SelRect& rect) { if (overlay_) overlay_->DrawSelRect(rect); }
+
+}  // namespace grabnook

@@ -1,0 +1,74 @@
+// The capture logic's host over Win32: the main window's choice controls, the
+// repeat timer, the sound, the grabbers, the desktop, the hook thread and the
+// overlay. The settings read and click the same controls through it.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+
+#include "capture/CaptureHost.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook {
+
+class Application;
+class CaptureOverlay;
+struct GrabContext;
+class HookThread;
+class RepeatTimer;
+
+class ShellCaptureHost : public CaptureHost {
+public:
+    // The choice controls are found by their identifiers in the main window.
+    ShellCaptureHost(Application& application, HWND mainWindow, RepeatTimer& timer);
+
+    HWND Handle(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
+
+    // The overlay and the hook thread live from start-up to the closing sequence.
+    void Attach(CaptureOverlay* overlay, HookThread* hookThread);
+
+    bool IsChecked(Control control) const override;
+    void SetChecked(Control control, bool checked) override;
+    void SimulateClick(Control control) override;
+    int IntervalPosition() const override;
+    void SetIntervalPosition(int milliseconds) override;
+    void PumpMessages() override;
+
+    void HideMainWindow() override;
+    bool RepeatTimerEnabled() const override;
+    void EnableRepeatTimer(int intervalMs) override;
+    void DisableRepeatTimer() override;
+    void PlayCaptureSound() override;
+
+    void GrabFullscreenGdi(const CaptureState& state) override;
+    void GrabFullscreenD3D(const CaptureState& state) override;
+    void GrabRectangle(const CaptureState& state) override;
+    void GrabWindow(const CaptureState& state, WindowId window) override;
+
+    ScreenPoint CursorPos() const override;
+    ScreenSize PrimaryScreenSize() const override;
+    WindowId WindowFromPoint(ScreenPoint point) const override;
+    void DrawPickFrame(WindowId window) override;
+    void RemovePickFrame(WindowId window) override;
+    void RepaintTopWindows() override;
+    void PostClickBlock(bool block) override;
+
+    void FreezeScreenIntoOverlay() override;
+    void ShowOverlay() override;
+    void HideOverlay() override;
+    void DrawSelRect(const SelRect& rect) override;
+
+private:
+    grabnook::GrabContext MakeGrabContext();
+
+    Application& application_;
+    HWND mainWindow_;
+    RepeatTimer& timer_;
+    HWND interval_;
+    std::array<HWND, ids::ChoiceCount> controls_{};
+    CaptureOverlay* overlay_ = nullptr;
+    HookThread* hookThread_ = nullptr;
+};
+
+}  // namespace grabnook

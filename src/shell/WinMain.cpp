@@ -1,0 +1,30 @@
+// The program entry: the application object, the main window (whose creation
+// runs the start-up sequence) and the message loop.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "shell/Application.h"
+#include "shell/MainWindow.h"
+
+namespace {
+
+// The folder dialog needs COM on the user-interface thread.
+struct ComApartment {
+    ComApartment() { CoInitialize(nullptr); }
+    ~ComApartment() { CoUninitialize(); }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+};
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&classes);
+    const ComApartment com;
+    grabnook::Application application;
+    grabnook::MainWindow mainWindow(application);
+    application.Run();
+    return 0;
+}

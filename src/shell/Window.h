@@ -1,0 +1,49 @@
+// A window whose messages go to a C++ object. Its procedure is the program's
+// one error boundary: an error that escapes a handler ends up in the error box.
+#pragma once
+
+#include <windows.h>
+
+namespace grabnook {
+
+struct WindowClass {
+    const char* name;
+    HICON icon = nullptr;
+    HICON smallIcon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+};
+
+class Window {
+public:
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    HWND Handle() const { return window_; }
+
+protected:
+    Window() = default;
+    // Destroys the window without dispatching its last messages to this object.
+    virtual ~Window();
+
+    // Registers the class on first use and creates the window, hidden unless
+    // style says otherwise.
+    void CreateHandle(const WindowClass& windowClass, DWORD exStyle, const char* caption, DWORD style,
+                      RECT bounds, HWND owner);
+    // Destroys the window now, with its messages still going to this object.
+    void DestroyHandle();
+
+    // Handles one message; the default is the system's.
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND window_ = nullptr;
+};
+
+// The outer rectangle, centred on the primary screen, of a window whose
+// client area has the given size.
+RECT CentredBounds(int clientWidth, int clientHeight, DWORD style, DWORD exStyle);
+
+}  // namespace grabnook

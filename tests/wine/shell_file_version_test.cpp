@@ -1,0 +1,50 @@
+// ReadFileVersion: the FileVersion text of grabnook.exe's version resource, and
+// empty for files without one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/FileVersion.h"
+#include "shell/ModulePath.h"
+
+namespace grabnook {
+namespace {
+
+// grabnook.exe beside this program's folder in the build tree: <build>\src.
+std::string GrabnookExePath() {
+    std::string path = ExecutablePath();
+    path.erase(path.find_last_of('\\'));
+    path.erase(path.find_last_of('\\') + 1);
+    return path + "src\\grabnook.exe";
+}
+
+// The binary FILEVERSION, which the resource script fills from the same
+// project version as the text.
+std::string FixedFileVersion(const std::string& path) {
+    DWORD unused = 0;
+    std::vector<char> resource(GetFileVersionInfoSizeA(path.c_str(), &unused));
+    GetFileVersionInfoA(path.c_str(), 0, static_cast<DWORD>(resource.size()), resource.data());
+    void* found = nullptr;
+    UINT length = 0;
+    VerQueryValueA(resource.data(), "\\", &found, &length);
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(found);
+    return std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) +
+           "." + std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
+}
+
+TEST(ReadFileVersion, GrabnookShowsAllFourParts) {
+    const std::string exe = GrabnookExePath();
+    if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << exe << " is not built";
+    EXPECT_EQ(ReadFileVersion(exe), FixedFileVersion(exe));
+}
+
+TEST(ReadFileVersion, EmptyWithoutVersionResource) {
+    EXPECT_EQ(ReadFileVersion(), "") << "the test program carries no version resource";
+    EXPECT_EQ(ReadFileVersion("C:\\no such file.exe"), "");
+}
+
+}  // namespace
+}  // namespace grabnook
