@@ -30,11 +30,15 @@ void JumpToTrap(j_common_ptr cinfo) {
 
 void IgnoreMessage(j_common_ptr, int) {}
 
-// Collects the compressed bytes at the end of a growing vector.
+// Collects the compressed bytes in a vector that doubles as it fills.
 struct MemoryDestination {
     jpeg_destination_mgr manager;  // first, so cinfo->dest leads back here
     std::vector<std::uint8_t>* bytes;
 };
+
+MemoryDestination* DestinationOf(j_compress_ptr cinfo) {
+    return reinterpret_cast<MemoryDestination*>(cinfo->dest);
+}
 
 constexpr std::size_t kFirstBlock = 64 * 1024;
 
@@ -47,18 +51,15 @@ bool TryResize(std::vector<std::uint8_t>& bytes, std::size_t size) noexcept {
     }
 }
 
-// Gives the library free space after the first `used` bytes.
+// Gives the library free space after the first `used` bytes. A failed
+// allocation becomes a library error: no exception may leave this callback.
 void OfferSpace(j_compress_ptr cinfo, std::size_t used) {
-    auto& destination = *reinterpret_cast<MemoryDestination*>(cinfo->dest);
+    MemoryDestination& destination = *DestinationOf(cinfo);
     std::vector<std::uint8_t>& bytes = *destination.bytes;
     if (!TryResize(bytes, used + std::max(kFirstBlock, used)))
         ERREXIT(cinfo, JERR_OUT_OF_MEMORY);
     destination.manager.next_output_byte = bytes.data() + used;
     destination.manager.free_in_buffer = bytes.size() - used;
-}
-
-MemoryDestination* DestinationOf(j_compress_ptr cinfo) {
-    return reinterpret_cast<MemoryDestination*>(cinfo->dest);
 }
 
 void InitDestination(j_compress_ptr cinfo) {
