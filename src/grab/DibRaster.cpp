@@ -13,6 +13,9 @@ namespace {
 win::unique_hbitmap CreateSection(std::uint32_t width, std::uint32_t height, RasterFormat format,
                                   const Palette& palette) {
     if (width == 0 || height == 0) return {};
+    // Sizes past 2 GiB would wrap in GDI's arithmetic and in ours on 32-bit systems.
+    if (std::uint64_t{Raster::StrideFor(width, format)} * height > 0x7FFFFFFF)
+        throw win::ResourceError(ERROR_NOT_ENOUGH_MEMORY);
     void* bits = nullptr;
     SetLastError(ERROR_SUCCESS);
     win::unique_hbitmap bitmap(CreateDIBSection(nullptr, DescribeDib(width, height, format, palette).Get(),

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "WineSupport.h"
+#include "grab/Grabbers.h"
+
+namespace grabnook::test {
+namespace {
+
+const int kScreenW = GetSystemMetrics(SM_CXSCREEN);
+const int kScreenH = GetSystemMetrics(SM_CYSCREEN);
+
+struct D3DGrabberTest : ::testing::Test {
+    HiddenWindow owner;
+    TempDir dir;
+    std::vector<std::string> statuses;
+    int repaints = 0;
+    GrabContext context{owner.Handle(), [this](const std::string& text) { statuses.push_back(text); },
+                        [this] { ++repaints; }};
+
+    void SetUp() override { PaintDesktop(); }
+
+    // Colour blocks drawn straight onto the screen, so there is something to see.
+    static void PaintDesktop() {
+        const HDC screen = GetDC(nullptr);
+        for (int i = 0; i < 4; ++i) {
+            const RECT block{100 + 150 * i, 100 + 60 * i, 220 + 150 * i, 180 + 60 * i};
+            const std::uint32_t c = ColourWindow::kColours[i];
+            const HBRUSH brush = CreateSolidBrush(RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+            FillRect(screen, &block, brush);
+            DeleteObject(brush);
+        }
+        ReleaseDC(nullptr, screen);
+        ASSERT_TRUE(WaitFor([] { return ScreenPixel(110, 110) == ColourWindow::kColours[0]; }));
+    }
+};
+
+bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
+
+bool AllBlack(const Picture& picture) {
+    return std::all_of(picture.pixels.begin(), picture.pixels.end(), [](std::uint32_t p) { return p == 0; });
+}
+
+TEST_F(D3DGrabberTest, FileCaptureWritesTheScreenSizeAndReportsOk) {
+    GrabFullscreenD3D(context, FileState(dir.Path()));
+
+    EXPECT_EQ(statuses, std::vector<std::string>{"O.K."});
+    EXPECT_EQ(repaints, 0);
+    const Picture picture = OnlyBmp(dir);
+    EXPECT_EQ(picture.width, static_cast<std::uint32_t>(kScreenW));
+    EXPECT_EQ(picture.height, static_cast<std::uint32_t>(kScreenH));
+}
+
+TEST_F(D3DGrabberTest, ClipboardCaptureLeavesStatusAndFilesAlone) {
+    PutClipboardText("before");
+
+    GrabFullscreenD3D(context, ClipboardState());
+
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_TRUE(dir.Files().empty());
+    const Picture picture = ClipboardPicture();
+    EXPECT_EQ(picture.width, static_cast<std::uint32_t>(kScreenW));
+    EXPECT_EQ(picture.height, static_cast<std::uint32_t>(kScreenH));
+}
+
+// On a 32-bit display the front buffer holds what GDI reads from the screen.
+TEST_F(D3DGrabberTest, FileAndClipboardCapturesEqualTheGdiScreen) {
+    GrabFullscreenD3D(context, FileState(dir.Path()));
+    GrabFullscreenD3D(context, ClipboardState());
+    const Picture fromFile = OnlyBmp(dir);
+    const Picture screen = ScreenArea(0, 0, kScreenW, kScreenH);
+    if (UnderWine() && AllBlack(fromFile) && !AllBlack(screen))
+        GTEST_SKIP() << "this Wine's Direct3D front buffer reads black: its pixels cannot be compared here";
+    EXPECT_TRUE(SamePicture(fromFile, screen));
+    EXPECT_TRUE(SamePicture(ClipboardPicture(), screen));
+}
+
+}  // namespace
+}  // namespace grabnook::test

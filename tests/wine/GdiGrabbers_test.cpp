@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+
+#include "WineSupport.h"
+#include "grab/Grabbers.h"
+
+namespace grabnook::test {
+namespace {
+
+struct GdiGrabbersTest : ::testing::Test {
+    HiddenWindow owner;
+    TempDir dir;
+    int repaints = 0;
+    GrabContext context{owner.Handle(), [](const std::string&) { ADD_FAILURE() << "GDI grabs set no status"; },
+                        [this] { ++repaints; }};
+};
+
+const int kScreenW = GetSystemMetrics(SM_CXSCREEN);
+const int kScreenH = GetSystemMetrics(SM_CYSCREEN);
+
+TEST_F(GdiGrabbersTest, WindowFileHoldsFrameAndClientPixelExact) {
+    const ColourWindow window(120, 90, 240, 180);
+    ASSERT_TRUE(window.WaitUntilOnScreen());
+
+    GrabWindow(context, FileState(dir.Path()), window.Handle());
+
+    const Picture picture = OnlyBmp(dir);
+    const RECT outer = window.Outer(), client = window.ClientInOuter();
+    ASSERT_EQ(picture.width, 240u);
+    ASSERT_EQ(picture.height, 180u);
+    ASSERT_GT(client.top, 10) << "no title bar: is the prefix's Decorated=N set?";
+    for (int y = 0; y < 180; ++y)
+        for (int x = 0; x < 240; ++x) {
+            const bool inClient = PtInRect(&client, POINT{x, y});
+            const std::uint32_t expected =
+                inClient ? window.ClientColourAt(x, y) : ScreenPixel(outer.left + x, outer.top + y);
+            ASSERT_EQ(picture.At(x, y), expected) << "at " << x << "," << y << (inClient ? " (client)" : " (frame)");
+        }
+    EXPECT_EQ(repaints, 0);
+}
+
+TEST_F(GdiGrabbersTest, WindowBeyondTheScreenKeepsItsOuterSize) {
+    const ColourWindow window(kScreenW - 120, kScreenH - 90, 240, 180);
+    ASSERT_TRUE(window.WaitUntilOnScreen());
+
+    GrabWindow(context, FileState(dir.Path()), window.Handle());
+
+    const Picture picture = OnlyBmp(dir);
+    ASSERT_EQ(picture.width, 240u);
+    ASSERT_EQ(picture.height, 180u);
+    const RECT outer = window.Outer();
+    EXPECT_TRUE(SamePicture(picture.Crop(0, 0, 120, 90), ScreenArea(outer.left, outer.top, 120, 90)));
+}
+
+// Each routine, to a file and to the clipboard, gives the pixels an independent
+// read of the same (still) screen area shows.
+TEST_F(GdiGrabbersTest, FileAndClipboardCapturesEqualTheScreen) {
+    const ColourWindow window(300, 200, 200, 150);
+    ASSERT_TRUE(window.WaitUntilOnScreen());
+    const RECT outer = window.Outer();
+    // A rectangle across the window's corner: desktop, frame and client blocks.
+    const SelRect across{outer.left - 20, outer.top - 10, outer.left + 150, outer.top + 120};
+
+    struct Case {
+        const char* name;
+        std::function<void(const CaptureState&)> grab;
+        RECT area;
+        int repaintsPerGrab;
+    };
+    const Case cases[] = {
+        {"full screen", [&](const CaptureState& s) { GrabFullscreenGdi(context, s); }, {0, 0, kScreenW, kScreenH}, 1},
+        {"rectangle", [&](const CaptureState& s) { GrabRectangle(context, s); },
+         {across.X1, across.Y1, across.X2, across.Y2}, 0},
+        {"window", [&](const CaptureState& s) { GrabWindow(context, s, window.Handle()); }, outer, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir caseDir;
+        CaptureState toFile = FileState(caseDir.Path());
+        CaptureState toClipboard = ClipboardState();
+        toFile.selRect = toClipboard.selRect = across;
+        repaints = 0;
+
+        c.grab(toFile);
+        c.grab(toClipboard);
+
+        EXPECT_EQ(repaints, 2 * c.repaintsPerGrab);
+        const Picture fromFile = OnlyBmp(caseDir);
+        const Picture screen =
+            ScreenArea(c.area.left, c.area.top, c.area.right - c.area.left, c.area.bottom - c.area.top);
+        EXPECT_EQ(fromFile.width, static_cast<std::uint32_t>(c.area.right - c.area.left));
+        EXPECT_EQ(fromFile.height, static_cast<std::uint32_t>(c.area.bottom - c.area.top));
+        EXPECT_TRUE(SamePicture(fromFile, screen));
+        EXPECT_TRUE(SamePicture(ClipboardPicture(), screen));
+    }
+}
+
+}  // namespace
+}  // namespace grabnook::test
