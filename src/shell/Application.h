@@ -18,6 +18,7 @@ public:
     void SetMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
     // Windows whose controls are reached with Tab and the arrow keys.
     void AddDialogWindow(HWND window) { dialogWindows_.push_back(window); }
+    void RemoveDialogWindow(HWND window) { std::erase(dialogWindows_, window); }
 
     void ShowTaskbarButton();
     void HideTaskbarButton();

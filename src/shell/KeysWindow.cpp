@@ -11,9 +11,10 @@ constexpr DWORD KeysStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr int ClientWidth = 208, ClientHeight = 72;
 constexpr COLORREF KeyColour = RGB(0, 0, 255);
 
-// The group box's corner in the client area; the rows are placed within it.
-constexpr int GroupX = 4, GroupY = 0;
+// The group box fills the client area; the rows are placed within it.
 constexpr int KeyX = 8, ActionX = 92, LabelHeight = 13;
+// Labels are as wide as their texts and never wrap.
+constexpr DWORD Label = SS_LEFTNOWORDWRAP | SS_NOPREFIX;
 
 struct Row {
     int y;
@@ -40,12 +41,13 @@ KeysWindow::KeysWindow(HWND owner, const UiFonts& fonts, HICON icon) {
     CreateHandle({ids::KbdFormClass, icon, icon, nullptr, GetSysColorBrush(COLOR_BTNFACE)}, 0, "Keys",
                  KeysStyle, CentredBounds(ClientWidth, ClientHeight, KeysStyle, 0), owner);
     const HWND window = Handle();
-    CreateChild(window, {"BUTTON", "Keys", BS_GROUPBOX, GroupX, GroupY, 200, 70, ids::KeysGB}, fonts.Normal());
+    CreateChild(window, {"BUTTON", "Keys", BS_GROUPBOX, 0, 0, ClientWidth, ClientHeight, ids::KeysGB},
+                fonts.Normal());
     for (const Row& row : Rows) {
-        CreateChild(window, {"STATIC", row.key, SS_LEFT | SS_NOPREFIX, GroupX + KeyX, GroupY + row.y,
-                             ActionX - KeyX - 2, LabelHeight, row.keyId}, fonts.Normal());
-        CreateChild(window, {"STATIC", row.action, SS_LEFT | SS_NOPREFIX, GroupX + ActionX, GroupY + row.y,
-                             200 - ActionX - 4, LabelHeight, row.actionId}, fonts.Normal());
+        FitLabelToText(CreateChild(window, {"STATIC", row.key, Label, KeyX, row.y, 0, LabelHeight, row.keyId},
+                                   fonts.Normal()));
+        FitLabelToText(CreateChild(
+            window, {"STATIC", row.action, Label, ActionX, row.y, 0, LabelHeight, row.actionId}, fonts.Normal()));
     }
 }
 

@@ -75,6 +75,7 @@ void MainWindow::FormClose() {
     captureT_->Disable();
     hookThread_.reset();  // WM_QUIT, retried until taken, then the wait for its end
     captureForm_.reset();
+    application_.RemoveDialogWindow(kbdForm_->Handle());
     kbdForm_.reset();
     instanceMutex_.reset();
     // The run ends even when this last save fails; the user is told first.

@@ -119,6 +119,14 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case WM_SHOWWINDOW:
+        // The application's taskbar button is there exactly while this window is.
+        if (wParam) {
+            application_.ShowTaskbarButton();
+        } else {
+            application_.HideTaskbarButton();
+        }
+        break;
     case WM_CLOSE: OnClose(); return 0;
     case WM_QUERYENDSESSION:
         exitRequested_ = true;
@@ -250,7 +258,6 @@ void MainWindow::ShowTrayMenu() {
 }
 
 void MainWindow::Restore() {
-    application_.ShowTaskbarButton();
     if (!IsWindowVisible(Handle())) {
         const RECT bounds = MainBounds();
         SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -261,7 +268,6 @@ void MainWindow::Restore() {
 
 void MainWindow::MinimizeToTray() {
     ShowWindow(Handle(), SW_HIDE);
-    application_.HideTaskbarButton();
     application_.ProcessMessages();
 }
 

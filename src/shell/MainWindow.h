@@ -55,7 +55,7 @@ private:
     void ShowTrayMenu();
     // The tray icon's click and Restore: the window shown, centred and in front.
     void Restore();
-    // Minimising the application hides the window and the taskbar button.
+    // Minimising the application hides the window, and so the taskbar button.
     void MinimizeToTray();
 
     Application& application_;

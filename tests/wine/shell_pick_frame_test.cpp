@@ -26,8 +26,8 @@ TEST(PickFrame, DrawnInsideTheOuterEdgeAndRemovedByRepaint) {
     for (const std::uint32_t pixel : before) ASSERT_NE(pixel, Red) << "pick a window without red edges";
 
     DrawPickFrame(window.Handle());
-    GdiFlush();
-    EXPECT_EQ(frameState(), std::vector<std::uint32_t>(4, Red));
+    // The system may show what was drawn a moment later.
+    EXPECT_TRUE(test::WaitFor([&] { return frameState() == std::vector<std::uint32_t>(4, Red); }));
     EXPECT_NE(test::ScreenPixel(outer.left, midY), Red);
     EXPECT_NE(test::ScreenPixel(outer.left + 2, midY), Red);
     EXPECT_NE(test::ScreenPixel(outer.left + width - 2, midY), Red);
