@@ -205,7 +205,11 @@ Picture ReadBmp32(const std::string& path) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M' || (Le32(bytes, 26) >> 16) != 32 ||
         Le32(bytes, 30) != 0) {
-        ADD_FAILURE() << path << " is no 32-bit BI_RGB BMP";
+        ADD_FAILURE() << path << " is no 32-bit BI_RGB BMP: " << bytes.size() << " bytes"
+                      << (bytes.size() < 54 ? std::string()
+                                            : ", " + std::to_string(Le32(bytes, 26) >> 16) + " bits, compression " +
+                                                  std::to_string(Le32(bytes, 30)) + ", pixels at " +
+                                                  std::to_string(Le32(bytes, 10)));
         return {};
     }
     Picture picture{Le32(bytes, 18), Le32(bytes, 22), {}};
