@@ -1,0 +1,94 @@
+// Failures the user is told about in the program's error box, after which it
+// keeps running.
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "GrabnookTest.h"
+#include "Input.h"
+#include "MessageBoxes.h"
+#include "shell/ControlIds.h"
+#include "win/Handles.h"
+
+namespace grabnook::e2e {
+namespace {
+
+using ErrorsTest = GrabnookTest;
+
+// The system's own text for an error code, without the line break.
+std::string SystemText(DWORD code) {
+    char buffer[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                   sizeof buffer, nullptr);
+    std::string text = buffer;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+}
+
+// The box's text for a message: a full stop added unless one (or a character
+// sorting before it) ends the message already.
+std::string Boxed(const std::string& message) {
+    return message.back() > '.' ? message + "." : message;
+}
+
+// Waits for the program's error box, reads it and presses its OK button.
+std::string DismissErrorBox(const Grabnook& grabnook) {
+    const HWND box = WaitForMessageBox(grabnook.ProcessId(), StepTimeout);
+    if (!box) return "(no error box)";
+    const std::string text = MessageBoxText(box);
+    EXPECT_TRUE(DismissMessageBox(box, StepTimeout));
+    return text;
+}
+
+// Whether the main thread still answers.
+bool Answers(const Grabnook& grabnook) {
+    DWORD_PTR ignored = 0;
+    return grabnook.IsRunning() &&
+           SendMessageTimeoutA(grabnook.MainWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored) != 0;
+}
+
+TEST_F(ErrorsTest, ClipboardHeldOpenElsewhere) {
+    WriteSettings({{"Destination", "0"}});
+    const Grabnook& grabnook = StartProgram();
+    {
+        const win::OpenClipboardGuard held(nullptr);
+        ASSERT_TRUE(held.IsOpen());
+        PressPrintScreen(ShiftKey);
+        EXPECT_EQ(DismissErrorBox(grabnook), "Cannot open clipboard.");
+    }
+    EXPECT_TRUE(Answers(grabnook));
+}
+
+TEST_F(ErrorsTest, DirectoryThatDoesNotExistNamesTheFileAndTheSystemsReason) {
+    const std::string missing = folder.PathOf("missing");
+    WriteSettings({{"Directory", missing}, {"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+
+    PressPrintScreen(ShiftKey);
+    const std::string text = DismissErrorBox(grabnook);
+
+    // Cannot create file "<missing>\yymmddhhnnsszzz.bmp". <reason>
+    const std::string head = "Cannot create file \"" + missing + "\\";
+    const std::string tail = Boxed(".bmp\". " + SystemText(ERROR_PATH_NOT_FOUND));
+    ASSERT_EQ(text.size(), head.size() + 15 + tail.size()) << text;
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    EXPECT_EQ(text.substr(head.size() + 15), tail);
+    for (const char digit : text.substr(head.size(), 15)) EXPECT_TRUE(std::isdigit(digit)) << text;
+    EXPECT_TRUE(folder.FileNames().empty());
+    EXPECT_TRUE(Answers(grabnook));
+}
+
+TEST_F(ErrorsTest, SettingsFileThatCannotBeWrittenIsReportedOnSaving) {
+    // A folder where the file should be: the system refuses to write it.
+    RemoveSettingsFile();
+    ASSERT_TRUE(CreateDirectoryA(SettingsFilePath().c_str(), nullptr));
+    const Grabnook& grabnook = StartProgram();
+
+    grabnook.PostClick(ids::SaveSetSB);  // its handler shows a modal box
+
+    EXPECT_EQ(DismissErrorBox(grabnook), Boxed("Unable to write to " + SettingsFilePath()));
+    EXPECT_TRUE(Answers(grabnook));
+}
+
+}  // namespace
+}  // namespace grabnook::e2e

@@ -1,0 +1,66 @@
+#include "GrabnookTest.h"
+
+#include <windows.h>
+
+namespace grabnook::e2e {
+namespace {
+
+// The program keeps its settings file in %APPDATA%. The run points that at a
+// folder of its own, which the started program inherits, so the tests never
+// touch the prefix's real settings.
+class OwnAppData : public ::testing::Environment {
+public:
+    void SetUp() override {
+        folder_.emplace();
+        SetEnvironmentVariableA("APPDATA", folder_->Path().c_str());
+    }
+    void TearDown() override {
+        RemoveSettingsFile();
+        folder_.reset();
+    }
+
+private:
+    std::optional<TestFolder> folder_;
+};
+
+[[maybe_unused]] ::testing::Environment* const ownAppData = ::testing::AddGlobalTestEnvironment(new OwnAppData);
+
+}  // namespace
+
+void GrabnookTest::SetUp() {
+    KillEveryGrabnook();
+    RemoveSettingsFile();
+}
+
+void GrabnookTest::TearDown() {
+    if (program) program->Kill();
+    KillEveryGrabnook();
+    RemoveSettingsFile();
+}
+
+void GrabnookTest::WriteSettings(const Settings& extra) {
+    Settings settings{{"Directory", folder.Path()}, {"Sound", "0"}};
+    settings.insert(settings.end(), extra.begin(), extra.end());
+    WriteSettingsFile(settings);
+}
+
+Grabnook& GrabnookTest::StartProgram() {
+    program.emplace(Grabnook::Start());
+    return *program;
+}
+
+std::vector<std::string> GrabnookTest::WaitForCaptures(std::size_t count) {
+    std::vector<std::string> names;
+    WaitUntil(
+        [&] {
+            names = folder.CaptureNames();
+            if (names.size() < count) return false;
+            for (const std::string& name : names)
+                if (!IsClosedFile(folder.PathOf(name))) return false;
+            return true;
+        },
+        StepTimeout);
+    return names;
+}
+
+}  // namespace grabnook::e2e

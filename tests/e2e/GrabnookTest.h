@@ -1,0 +1,35 @@
+// The fixture of every end-to-end test: no grabnook.exe running before or
+// after, a settings file exactly as the test writes it, and a fresh folder
+// for the captures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "CaptureFiles.h"
+#include "Program.h"
+#include "Stores.h"
+
+namespace grabnook::e2e {
+
+// Generous bounds for one step of the program under a loaded machine.
+inline constexpr milliseconds StepTimeout{20000};
+
+class GrabnookTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The settings file: captures into the test folder, no sound, then extra.
+    void WriteSettings(const Settings& extra);
+    // Starts the program and waits until it watches Print Screen.
+    Grabnook& StartProgram();
+    // Waits until the folder holds count captures; returns their names.
+    std::vector<std::string> WaitForCaptures(std::size_t count);
+
+    TestFolder folder;
+    std::optional<Grabnook> program;
+};
+
+}  // namespace grabnook::e2e

@@ -1,0 +1,95 @@
+#include "Input.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "Desktop.h"
+#include "Wait.h"
+
+namespace grabnook::e2e {
+namespace {
+
+INPUT Key(WORD virtualKey, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    if (virtualKey == VK_SNAPSHOT) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    return input;
+}
+
+INPUT Mouse(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+// Absolute coordinates run from 0 to 65535 across the screen; rounding up
+// makes the system's scaling land on exactly this pixel.
+LONG Normalised(LONG pixel, int extent) {
+    return static_cast<LONG>((static_cast<long long>(pixel) * 65536 + extent - 1) / extent);
+}
+
+void Send(std::vector<INPUT> inputs) {
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (sent != inputs.size()) throw std::runtime_error("SendInput refused the input");
+}
+
+void SendMouse(DWORD flags) {
+    Send({Mouse(flags)});
+}
+
+bool CursorAt(POINT point) {
+    POINT now{};
+    GetCursorPos(&now);
+    return now.x == point.x && now.y == point.y;
+}
+
+}  // namespace
+
+void PressPrintScreen(unsigned modifiers) {
+    const WORD held[] = {VK_SHIFT, VK_MENU, VK_CONTROL};
+    std::vector<INPUT> inputs;
+    for (int bit = 0; bit < 3; ++bit)
+        if (modifiers & (1u << bit)) inputs.push_back(Key(held[bit], false));
+    inputs.push_back(Key(VK_SNAPSHOT, false));
+    inputs.push_back(Key(VK_SNAPSHOT, true));
+    for (int bit = 2; bit >= 0; --bit)
+        if (modifiers & (1u << bit)) inputs.push_back(Key(held[bit], true));
+    Send(inputs);
+}
+
+void MoveMouseTo(POINT point) {
+    INPUT move = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    move.mi.dx = Normalised(point.x, ScreenWidth());
+    move.mi.dy = Normalised(point.y, ScreenHeight());
+    Send({move});
+    if (!WaitUntil([&] { return CursorAt(point); }, milliseconds(5000)))
+        throw std::runtime_error("the pointer did not reach its point");
+}
+
+void PressLeftButton() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
+void ReleaseLeftButton() { SendMouse(MOUSEEVENTF_LEFTUP); }
+
+void DragLeftButton(POINT from, POINT to) {
+    MoveMouseTo(from);
+    PressLeftButton();
+    MoveMouseTo({(from.x + to.x) / 2, (from.y + to.y) / 2});
+    MoveMouseTo(to);
+    ReleaseLeftButton();
+}
+
+void ClickLeftButtonAt(POINT point) {
+    MoveMouseTo(point);
+    Send({Mouse(MOUSEEVENTF_LEFTDOWN), Mouse(MOUSEEVENTF_LEFTUP)});
+}
+
+void ClickRightButtonAt(POINT point) {
+    MoveMouseTo(point);
+    Send({Mouse(MOUSEEVENTF_RIGHTDOWN), Mouse(MOUSEEVENTF_RIGHTUP)});
+}
+
+}  // namespace grabnook::e2e
+

@@ -1,0 +1,29 @@
+// Keys and mouse as a user gives them: injected with SendInput, so they pass
+// through the system's low-level hooks like real input.
+#pragma once
+
+#include <windows.h>
+
+namespace grabnook::e2e {
+
+// The modifiers held with Print Screen; the bits are the program's own mask.
+enum Modifiers : unsigned {
+    NoModifier = 0,
+    ShiftKey = 1,
+    AltKey = 2,
+    CtrlKey = 4,
+};
+
+// Presses and releases Print Screen with the given modifiers held.
+void PressPrintScreen(unsigned modifiers);
+
+// Moves the pointer to a screen point and waits until it is there.
+void MoveMouseTo(POINT point);
+void PressLeftButton();
+void ReleaseLeftButton();
+// Press at from, moves on the way, release at to.
+void DragLeftButton(POINT from, POINT to);
+void ClickLeftButtonAt(POINT point);
+void ClickRightButtonAt(POINT point);
+
+}  // namespace grabnook::e2e

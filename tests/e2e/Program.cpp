@@ -1,0 +1,197 @@
+#include "Program.h"
+
+#include <tlhelp32.h>
+
+#include <stdexcept>
+
+#include "ProgramPath.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook::e2e {
+namespace {
+
+constexpr milliseconds StartTimeout{30000};
+
+struct WindowSearch {
+    const char* className;
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (std::string(name) == search.className && (search.processId == 0 || owner == search.processId))
+        search.found.push_back(window);
+    return TRUE;
+}
+
+std::vector<DWORD> ThreadsOf(DWORD processId) {
+    std::vector<DWORD> threads;
+    const win::unique_file snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry))
+        if (entry.th32OwnerProcessID == processId) threads.push_back(entry.th32ThreadID);
+    return threads;
+}
+
+// The hook thread takes messages only once its hooks are set and its loop
+// runs: a posted WM_NULL, which it ignores, tells when that is.
+bool EveryThreadTakesMessages(DWORD processId) {
+    const std::vector<DWORD> threads = ThreadsOf(processId);
+    if (threads.size() < 2) return false;
+    for (const DWORD thread : threads)
+        if (!PostThreadMessageA(thread, WM_NULL, 0, 0)) return false;
+    return true;
+}
+
+}  // namespace
+
+const char* ProgramPath() {
+    return GrabnookExePath;
+}
+
+std::vector<HWND> TopLevelWindows(const char* className, DWORD processId) {
+    WindowSearch search{className, processId, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+Grabnook Grabnook::Launch() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION created{};
+    std::string commandLine = std::string("\"") + ProgramPath() + "\"";
+    if (!CreateProcessA(ProgramPath(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &created))
+        throw std::runtime_error(std::string("cannot start ") + ProgramPath());
+    CloseHandle(created.hThread);
+    return Grabnook(win::unique_handle(created.hProcess), created.dwProcessId);
+}
+
+Grabnook Grabnook::Start() {
+    Grabnook program = Launch();
+    program.WaitUntilReady();
+    return program;
+}
+
+std::optional<Grabnook> Grabnook::Attach() {
+    const std::vector<HWND> windows = TopLevelWindows(ids::MainFormClass);
+    if (windows.empty()) return std::nullopt;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(windows.front(), &processId);
+    win::unique_handle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE, FALSE,
+                                           processId));
+    if (!process) return std::nullopt;
+    Grabnook program(std::move(process), processId);
+    program.mainWindow_ = windows.front();
+    return program;
+}
+
+bool Grabnook::IsRunning() const {
+    return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+bool Grabnook::WaitForExit(milliseconds timeout) const {
+    return WaitUntil([this] { return !IsRunning(); }, timeout);
+}
+
+DWORD Grabnook::ExitCode() const {
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    return code;
+}
+
+void Grabnook::Kill() const {
+    if (!IsRunning()) return;
+    TerminateProcess(process_.get(), 1);
+    WaitForExit(StartTimeout);
+}
+
+void Grabnook::WaitUntilReady() {
+    const bool ready = WaitUntil(
+        [this] {
+            if (!IsRunning()) return false;
+            const std::vector<HWND> windows = TopLevelWindows(ids::MainFormClass, processId_);
+            if (windows.empty()) return false;
+            mainWindow_ = windows.front();
+            return EveryThreadTakesMessages(processId_) && WaitForInputIdle(process_.get(), 0) == 0;
+        },
+        StartTimeout);
+    if (!ready) throw std::runtime_error("grabnook.exe did not come up");
+}
+
+void Grabnook::Sync() const {
+    // Posted messages of one thread are handled in order. The probe is the
+    // pushed look of the hidden Keys button, set and cleared again.
+    const HWND probe = Item(ids::KeysSB);
+    for (const bool pushed : {true, false}) {
+        PostMessageA(probe, BM_SETSTATE, pushed, 0);
+        const bool seen = WaitUntil(
+            [&] {
+                DWORD_PTR state = 0;
+                if (!SendMessageTimeoutA(probe, BM_GETSTATE, 0, 0, SMTO_NORMAL, 1000, &state)) return false;
+                return ((state & BST_PUSHED) != 0) == pushed;
+            },
+            StartTimeout);
+        if (!seen) throw std::runtime_error("the program's main thread does not answer");
+    }
+}
+
+void Grabnook::Click(Control control) const {
+    Click(ids::IdOf(control));
+}
+
+void Grabnook::Click(int id) const {
+    SendMessageA(Item(id), BM_CLICK, 0, 0);
+}
+
+void Grabnook::PostClick(int id) const {
+    PostMessageA(Item(id), BM_CLICK, 0, 0);
+}
+
+bool Grabnook::IsChecked(Control control) const {
+    return SendMessageA(Item(ids::IdOf(control)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool Grabnook::IsEnabled(Control control) const {
+    return IsWindowEnabled(Item(ids::IdOf(control))) != FALSE;
+}
+
+std::string Grabnook::Text(int id) const {
+    char text[1024] = {};
+    SendMessageA(Item(id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void Grabnook::SetText(int id, const std::string& text) const {
+    SendMessageA(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string Grabnook::StatusText() const {
+    return Text(ids::StatusSB);
+}
+
+void Grabnook::Command(int menuCommand) const {
+    PostMessageA(mainWindow_, WM_COMMAND, static_cast<WPARAM>(menuCommand), 0);
+}
+
+bool Grabnook::ExitByMenuCommand(milliseconds timeout) const {
+    Command(ids::ExitPM);
+    return WaitForExit(timeout);
+}
+
+void KillEveryGrabnook() {
+    // A few rounds at most: one leftover is the usual case.
+    for (int round = 0; round < 5; ++round) {
+        const std::optional<Grabnook> leftover = Grabnook::Attach();
+        if (!leftover) return;
+        leftover->Kill();
+    }
+}
+
+}  // namespace grabnook::e2e

@@ -1,0 +1,76 @@
+// The running grabnook.exe seen from outside: its process, its hidden main
+// window and the controls on it, found by the identifiers the program exports.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Wait.h"
+#include "capture/Controls.h"
+#include "win/Handles.h"
+
+namespace grabnook::e2e {
+
+// The program as the test build knows it, a Windows path.
+const char* ProgramPath();
+
+class Grabnook {
+public:
+    // Starts the program and returns at once, before it has a window.
+    static Grabnook Launch();
+    // Starts the program and waits until it watches Print Screen.
+    static Grabnook Start();
+    // The instance that is running already, if any.
+    static std::optional<Grabnook> Attach();
+
+    DWORD ProcessId() const { return processId_; }
+    bool IsRunning() const;
+    // True when the process ended within the timeout.
+    bool WaitForExit(milliseconds timeout) const;
+    DWORD ExitCode() const;
+    void Kill() const;
+
+    // Waits until the main window exists, the hook thread runs its loop and
+    // the program waits for input: start-up is over.
+    void WaitUntilReady();
+    HWND MainWindow() const { return mainWindow_; }
+    HWND Item(int id) const { return GetDlgItem(mainWindow_, id); }
+
+    // Returns once the program's main thread has handled every message posted
+    // to it before the call: the hook thread's reports of injected input
+    // included, since SendInput returns only after the low-level hooks ran.
+    void Sync() const;
+
+    // A click as the control takes it (BM_CLICK), handled before the return.
+    void Click(Control control) const;
+    void Click(int id) const;
+    // The same click posted: for a click whose handler shows a modal box.
+    void PostClick(int id) const;
+    bool IsChecked(Control control) const;
+    bool IsEnabled(Control control) const;
+    std::string Text(int id) const;
+    void SetText(int id, const std::string& text) const;
+    std::string StatusText() const;
+    // A popup-menu entry chosen, as the menu sends it.
+    void Command(int menuCommand) const;
+    // The Exit entry of the popup menu, then the wait for the process to end.
+    bool ExitByMenuCommand(milliseconds timeout) const;
+
+private:
+    Grabnook(win::unique_handle process, DWORD processId) : process_(std::move(process)), processId_(processId) {}
+
+    win::unique_handle process_;
+    DWORD processId_ = 0;
+    HWND mainWindow_ = nullptr;
+};
+
+// Visible or hidden top-level windows of a class; of one process unless 0.
+std::vector<HWND> TopLevelWindows(const char* className, DWORD processId = 0);
+
+// Ends every grabnook.exe still running (a failed test's leftovers).
+void KillEveryGrabnook();
+
+}  // namespace grabnook::e2e

@@ -1,0 +1,44 @@
+// The repeat timer: full-screen captures at the interval until Print Screen.
+#include <gtest/gtest.h>
+
+#include "Desktop.h"
+#include "GrabnookTest.h"
+#include "Input.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook::e2e {
+namespace {
+
+using RepeatTimerTest = GrabnookTest;
+
+constexpr milliseconds Interval{100};
+
+TEST_F(RepeatTimerTest, WritesAtTheIntervalUntilPrintScreenStopsIt) {
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}, {"Capture Interval", "100"}, {"On Timer", "1"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(grabnook.IsChecked(Control::TimerCB));
+    ASSERT_EQ(grabnook.Text(ids::TimeE), "100");
+
+    PressPrintScreen(ShiftKey);
+    ASSERT_GE(WaitForCaptures(3).size(), 3u);
+    PressPrintScreen(NoModifier);
+    grabnook.Sync();  // the stop has been handled
+
+    // A capture under way at the stop may still land; after that, nothing.
+    const std::size_t atStop = folder.CaptureNames().size();
+    Observe(Interval * 10);
+    const std::vector<std::string> names = folder.CaptureNames();
+    EXPECT_LE(names.size(), atStop + 1);
+    const std::size_t settled = names.size();
+    Observe(Interval * 10);
+    EXPECT_EQ(folder.CaptureNames().size(), settled);
+
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.substr(15), ".bmp");
+        EXPECT_EQ(ReadFileBytes(folder.PathOf(name)).size(), 54u + 4u * ScreenWidth() * ScreenHeight()) << name;
+    }
+    EXPECT_TRUE(grabnook.IsRunning());
+}
+
+}  // namespace
+}  // namespace grabnook::e2e

@@ -1,0 +1,89 @@
+// Ctrl+Print Screen with a drag, and Alt+Print Screen with a window picked.
+#include <gtest/gtest.h>
+
+#include "Desktop.h"
+#include "GrabnookTest.h"
+#include "ImageCompare.h"
+#include "ImageFiles.h"
+#include "Input.h"
+#include "TestWindows.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook::e2e {
+namespace {
+
+using SelectionTest = GrabnookTest;
+
+bool OverlayShown(const Grabnook& grabnook) {
+    for (const HWND overlay : TopLevelWindows(ids::CaptureFormClass, grabnook.ProcessId()))
+        if (IsWindowVisible(overlay)) return true;
+    return false;
+}
+
+// The program reads the pointer when it handles each report of the mouse
+// hook, so every step waits until the last one was handled.
+void DragAsTheProgramSeesIt(const Grabnook& grabnook, POINT from, POINT to) {
+    MoveMouseTo(from);
+    grabnook.Sync();
+    PressLeftButton();
+    grabnook.Sync();
+    MoveMouseTo({(from.x + to.x) / 2, (from.y + to.y) / 2});
+    grabnook.Sync();
+    MoveMouseTo(to);
+    grabnook.Sync();
+    ReleaseLeftButton();
+}
+
+TEST_F(SelectionTest, DraggedRectangleInEitherDirectionIsCapturedExactly) {
+    // The rectangle takes in part of the colours and of the desktop around them.
+    const ColourWindow scene({200, 150, 600, 450}, ColourWindow::Frame::None);
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(scene.WaitUntilShown(StepTimeout));
+    const Image expected = GrabScreen().Crop(150, 120, 270, 280);
+
+    const struct {
+        POINT from, to;
+    } drags[] = {{{150, 120}, {420, 400}}, {{420, 400}, {150, 120}}};
+    for (std::size_t i = 0; i < std::size(drags); ++i) {
+        SCOPED_TRACE(i == 0 ? "downwards to the right" : "upwards to the left");
+        PressPrintScreen(CtrlKey);
+        ASSERT_TRUE(WaitUntil([&] { return OverlayShown(grabnook); }, StepTimeout));
+        grabnook.Sync();
+        DragAsTheProgramSeesIt(grabnook, drags[i].from, drags[i].to);
+
+        const std::vector<std::string> names = WaitForCaptures(i + 1);
+        ASSERT_EQ(names.size(), i + 1);
+        EXPECT_FALSE(OverlayShown(grabnook));
+        EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.back())), expected));
+    }
+}
+
+TEST_F(SelectionTest, PickedWindowIsCapturedWithItsFrame) {
+    const ColourWindow target({300, 200, 620, 440}, ColourWindow::Frame::Captioned);
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(target.WaitUntilShown(StepTimeout));
+    const RECT outer = target.Outer();
+    const Image expected = GrabScreenArea(outer);
+
+    MoveMouseTo(target.Centre());
+    PressPrintScreen(AltKey);
+    // The red pick frame runs one pixel inside the window's left edge.
+    const POINT onFrame{outer.left + 1, (outer.top + outer.bottom) / 2};
+    ASSERT_TRUE(WaitUntil([&] { return GrabScreenArea({onFrame.x, onFrame.y, onFrame.x + 1, onFrame.y + 1}).At(0, 0) ==
+                                       0xFF0000; },
+                          StepTimeout));
+    grabnook.Sync();
+    PressLeftButton();
+    grabnook.Sync();
+    ReleaseLeftButton();
+
+    const std::vector<std::string> names = WaitForCaptures(1);
+    ASSERT_EQ(names.size(), 1u);
+    // The frame is gone from the capture: it equals the window as it was.
+    EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.front())), expected));
+}
+
+}  // namespace
+}  // namespace grabnook::e2e

@@ -1,0 +1,95 @@
+// The choices kept across runs in the settings file, and the Run value that
+// follows the Autorun box.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "GrabnookTest.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook::e2e {
+namespace {
+
+using SettingsTest = GrabnookTest;
+
+// The label shows a long folder cut to 25 characters and "...".
+std::string DirectoryLabel(const std::string& folder) {
+    return folder.size() <= 25 ? folder : folder.substr(0, 25) + "...";
+}
+
+TEST_F(SettingsTest, ChoicesMadeInTheWindowComeBackAfterSaveExitAndStart) {
+    WriteSettings({});  // sound off; everything else at its default
+    {
+        const Grabnook& first = StartProgram();
+        for (const Control control : {Control::RectangleRB, Control::D3DRB, Control::TIFFRB, Control::TimerCB,
+                                      Control::SoundCB})
+            first.Click(control);
+        first.SetText(ids::TimeE, "1230");
+        first.Click(ids::SaveSetSB);
+
+        const Settings saved = {{"Capture Interval", "1230"}, {"On Timer", "1"}, {"Directory", folder.Path()},
+                                {"Source", "1"},              {"Destination", "1"}, {"Format", "3"},
+                                {"Mode", "1"},                {"Sound", "1"}};
+        for (const auto& [key, value] : saved) EXPECT_EQ(ReadSetting(key), value) << key;
+        ASSERT_TRUE(first.ExitByMenuCommand(StepTimeout));
+    }
+
+    const Grabnook& second = StartProgram();
+    for (const Control control : {Control::RectangleRB, Control::D3DRB, Control::ToFileRB, Control::TIFFRB,
+                                  Control::TimerCB, Control::SoundCB})
+        EXPECT_TRUE(second.IsChecked(control)) << ids::IdOf(control);
+    for (const Control control : {Control::FullscreenRB, Control::GDIRB, Control::ToClipboardRB, Control::PNGRB})
+        EXPECT_FALSE(second.IsChecked(control)) << ids::IdOf(control);
+    EXPECT_FALSE(second.IsEnabled(Control::ToClipboardRB)) << "the timer keeps the clipboard off";
+    EXPECT_EQ(second.Text(ids::TimeE), "1230");
+    EXPECT_EQ(second.Text(ids::DirL), DirectoryLabel(folder.Path()));
+}
+
+// The Run value before a start, the Autorun box as the program shows it, and
+// the value after a save with the box clicked or not.
+struct RunCase {
+    const char* name;
+    std::optional<std::string> before;
+    bool checkedAtStart;
+    bool click;
+    std::optional<std::string> after;
+};
+
+void PrintTo(const RunCase& runCase, std::ostream* out) { *out << runCase.name; }
+
+class RunValueTest : public GrabnookTest, public ::testing::WithParamInterface<RunCase> {
+protected:
+    void TearDown() override {
+        GrabnookTest::TearDown();
+        DeleteRunValue();
+    }
+};
+
+const std::string Quoted = std::string("\"") + ProgramPath() + "\"";
+
+TEST_P(RunValueTest, FollowsTheAutorunBoxOnSaving) {
+    const RunCase& runCase = GetParam();
+    if (runCase.before)
+        WriteRunValue(*runCase.before);
+    else
+        DeleteRunValue();
+    WriteSettings({});
+    const Grabnook& grabnook = StartProgram();
+
+    EXPECT_EQ(grabnook.IsChecked(Control::AutorunCB), runCase.checkedAtStart);
+    if (runCase.click) grabnook.Click(Control::AutorunCB);
+    grabnook.Click(ids::SaveSetSB);
+
+    EXPECT_EQ(ReadRunValue(), runCase.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunValueTest,
+    ::testing::Values(RunCase{"CheckedWritesTheQuotedPath", std::nullopt, false, true, Quoted},
+                      RunCase{"UncheckedDeletesIt", Quoted, true, true, std::nullopt},
+                      RunCase{"QuotedPathWithASwitchIsLeftAlone", Quoted + " /tray", true, false, Quoted + " /tray"},
+                      RunCase{"UnquotedPathIsForeignAndReplaced", std::string(ProgramPath()), false, true, Quoted}),
+    [](const ::testing::TestParamInfo<RunCase>& test) { return test.param.name; });
+
+}  // namespace
+}  // namespace grabnook::e2e

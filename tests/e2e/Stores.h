@@ -1,0 +1,29 @@
+// The program's two stores as the tests prepare and read them: the settings
+// file %APPDATA%\Grabnook.ini (section "Settings") and the per-user Run value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace grabnook::e2e {
+
+std::string SettingsFilePath();
+
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+// Sets one key, keeping the others.
+void WriteSetting(const std::string& key, const std::string& value);
+// Replaces the settings file by one holding just these keys.
+void WriteSettingsFile(const Settings& settings);
+// The key's text, or nothing when it is missing.
+std::optional<std::string> ReadSetting(const std::string& key);
+void RemoveSettingsFile();
+
+// The value "Grabnook" under HKCU\Software\Microsoft\Windows\CurrentVersion\Run.
+std::optional<std::string> ReadRunValue();
+void WriteRunValue(const std::string& data);
+void DeleteRunValue();
+
+}  // namespace grabnook::e2e

@@ -1,0 +1,55 @@
+#include "TrayMenu.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "Input.h"
+
+namespace grabnook::e2e {
+namespace {
+
+constexpr char TrayClass[] = "__winex11_standalone_tray";
+constexpr char PopupMenuClass[] = "#32768";
+
+BOOL CALLBACK CollectVisibleChild(HWND child, LPARAM parameter) {
+    if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(child);
+    return TRUE;
+}
+
+}  // namespace
+
+HWND WineTrayWindow() {
+    const HWND tray = FindWindowA(TrayClass, nullptr);
+    return tray && IsWindowVisible(tray) ? tray : nullptr;
+}
+
+HWND OpenTrayMenu(const Grabnook& program, milliseconds timeout) {
+    const HWND tray = WineTrayWindow();
+    if (!tray) throw std::runtime_error("no tray window");
+    // Each icon sits in a small window of its own inside the tray.
+    std::vector<HWND> icons;
+    EnumChildWindows(tray, CollectVisibleChild, reinterpret_cast<LPARAM>(&icons));
+    if (icons.size() != 1) throw std::runtime_error("expected exactly one tray icon, found " + std::to_string(icons.size()));
+    RECT icon{};
+    GetWindowRect(icons.front(), &icon);
+    ClickRightButtonAt({(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+    HWND menu = nullptr;
+    WaitUntil(
+        [&] {
+            for (const HWND candidate : TopLevelWindows(PopupMenuClass, program.ProcessId()))
+                if (IsWindowVisible(candidate)) menu = candidate;
+            return menu != nullptr;
+        },
+        timeout);
+    return menu;
+}
+
+void ClickLastMenuEntry(HWND menu) {
+    // Every entry is at least one 16-pixel image high; a few pixels above the
+    // menu's lower border is inside the last one.
+    RECT area{};
+    GetWindowRect(menu, &area);
+    ClickLeftButtonAt({(area.left + area.right) / 2, area.bottom - 8});
+}
+
+}  // namespace grabnook::e2e
