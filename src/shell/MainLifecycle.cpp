@@ -71,6 +71,8 @@ void MainWindow::OnClose() {
 
 void MainWindow::FormClose() {
     closing_ = true;
+    // A run that start-up ended early has nothing to close or save.
+    if (!captureHost_) return;
     captureHost_->Attach(nullptr, nullptr);
     captureT_->Disable();
     hookThread_.reset();  // WM_QUIT, retried until taken, then the wait for its end
