@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "Tray.h"
+
 namespace grabnook::e2e {
 namespace {
 
@@ -30,6 +32,8 @@ private:
 void GrabnookTest::SetUp() {
     KillEveryGrabnook();
     RemoveSettingsFile();
+    // Wine drops the icons of ended processes a moment later.
+    ASSERT_TRUE(WaitUntil([] { return TrayIconCount() == 0; }, StepTimeout)) << "a tray icon stays";
 }
 
 void GrabnookTest::TearDown() {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GrabnookTest.h"
-#include "TrayMenu.h"
+#include "Tray.h"
 #include "shell/ControlIds.h"
 
 namespace grabnook::e2e {
@@ -29,13 +29,13 @@ TEST_F(LifecycleTest, ExitFromTheTrayMenuEndsTheProcessAndSavesTheSettings) {
     const Grabnook& grabnook = StartProgram();
 
     // A real right-click on the icon in Wine's tray, and a click on Exit.
-    const HWND menu = OpenTrayMenu(grabnook, StepTimeout);
+    const HWND menu = OpenTrayMenu(grabnook.ProcessId(), StepTimeout);
     ASSERT_NE(menu, nullptr);
     ClickLastMenuEntry(menu);
 
     ASSERT_TRUE(grabnook.WaitForExit(StepTimeout));
     EXPECT_EQ(grabnook.ExitCode(), 0u);
-    EXPECT_EQ(WineTrayWindow(), nullptr) << "the tray icon is gone";
+    EXPECT_TRUE(WaitUntil([] { return TrayIconCount() == 0; }, StepTimeout)) << "the tray icon stays";
     const Settings saved = {{"Capture Interval", "300"}, {"On Timer", "0"}, {"Directory", folder.Path()},
                             {"Source", "0"},             {"Destination", "0"}, {"Format", "0"},
                             {"Mode", "0"},               {"Sound", "0"}};

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ProgramPath.h"
+#include "Tray.h"
 #include "shell/ControlIds.h"
 
 namespace grabnook::e2e {
@@ -119,7 +120,8 @@ void Grabnook::WaitUntilReady() {
             const std::vector<HWND> windows = TopLevelWindows(ids::MainFormClass, processId_);
             if (windows.empty()) return false;
             mainWindow_ = windows.front();
-            return EveryThreadTakesMessages(processId_) && WaitForInputIdle(process_.get(), 0) == 0;
+            // The tray icon comes last in start-up.
+            return EveryThreadTakesMessages(processId_) && TrayIconCount() > 0;
         },
         StartTimeout);
     if (!ready) throw std::runtime_error("grabnook.exe did not come up");

@@ -33,8 +33,8 @@ public:
     DWORD ExitCode() const;
     void Kill() const;
 
-    // Waits until the main window exists, the hook thread runs its loop and
-    // the program waits for input: start-up is over.
+    // Waits until start-up is over: the main window exists, the hook thread
+    // runs its loop and the tray shows an icon.
     void WaitUntilReady();
     HWND MainWindow() const { return mainWindow_; }
     HWND Item(int id) const { return GetDlgItem(mainWindow_, id); }

@@ -1,9 +1,11 @@
-#include "TrayMenu.h"
+#include "Tray.h"
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Input.h"
+#include "Program.h"
 
 namespace grabnook::e2e {
 namespace {
@@ -16,6 +18,14 @@ BOOL CALLBACK CollectVisibleChild(HWND child, LPARAM parameter) {
     return TRUE;
 }
 
+// Each icon sits in a small window of its own inside the tray.
+std::vector<HWND> TrayIcons() {
+    std::vector<HWND> icons;
+    if (const HWND tray = WineTrayWindow())
+        EnumChildWindows(tray, CollectVisibleChild, reinterpret_cast<LPARAM>(&icons));
+    return icons;
+}
+
 }  // namespace
 
 HWND WineTrayWindow() {
@@ -23,20 +33,25 @@ HWND WineTrayWindow() {
     return tray && IsWindowVisible(tray) ? tray : nullptr;
 }
 
-HWND OpenTrayMenu(const Grabnook& program, milliseconds timeout) {
-    const HWND tray = WineTrayWindow();
-    if (!tray) throw std::runtime_error("no tray window");
-    // Each icon sits in a small window of its own inside the tray.
-    std::vector<HWND> icons;
-    EnumChildWindows(tray, CollectVisibleChild, reinterpret_cast<LPARAM>(&icons));
-    if (icons.size() != 1) throw std::runtime_error("expected exactly one tray icon, found " + std::to_string(icons.size()));
+int TrayIconCount() {
+    return static_cast<int>(TrayIcons().size());
+}
+
+POINT TrayIconCentre() {
+    const std::vector<HWND> icons = TrayIcons();
+    if (icons.size() != 1)
+        throw std::runtime_error("expected exactly one tray icon, found " + std::to_string(icons.size()));
     RECT icon{};
     GetWindowRect(icons.front(), &icon);
-    ClickRightButtonAt({(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2});
+    return {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+}
+
+HWND OpenTrayMenu(DWORD processId, milliseconds timeout) {
+    ClickRightButtonAt(TrayIconCentre());
     HWND menu = nullptr;
     WaitUntil(
         [&] {
-            for (const HWND candidate : TopLevelWindows(PopupMenuClass, program.ProcessId()))
+            for (const HWND candidate : TopLevelWindows(PopupMenuClass, processId))
                 if (IsWindowVisible(candidate)) menu = candidate;
             return menu != nullptr;
         },

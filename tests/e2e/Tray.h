@@ -4,16 +4,22 @@
 
 #include <windows.h>
 
-#include "Program.h"
+#include "Wait.h"
 
 namespace grabnook::e2e {
 
 // The window holding the tray icons; null while no icon exists.
 HWND WineTrayWindow();
 
-// Right-clicks the program's tray icon and waits for its popup menu; null
-// when none opened.
-HWND OpenTrayMenu(const Grabnook& program, milliseconds timeout);
+// The icons shown in the tray.
+int TrayIconCount();
+
+// The centre of the only icon in the tray; throws unless there is one icon.
+POINT TrayIconCentre();
+
+// Right-clicks the tray icon and waits for the popup menu of the process that
+// owns it; null when none opened.
+HWND OpenTrayMenu(DWORD processId, milliseconds timeout);
 
 // Clicks the last entry of an open popup menu (Exit in the program's menu).
 void ClickLastMenuEntry(HWND menu);

@@ -1,12 +1,16 @@
 // The demonstration of scripts/run.sh on a virtual display:
-//   demo start <folder>   starts Grabnook with File and PNG chosen and the
-//                         given capture folder, presses Shift+Print Screen
-//                         once and prints the path of the capture;
-//   demo exit             ends the running Grabnook through its menu's Exit.
+//   demo start <folder>   starts Grabnook with File, PNG and the given capture
+//                         folder chosen, opens its window and the Keys window
+//                         from the tray icon, presses Shift+Print Screen once
+//                         and prints the path of the capture, which shows the
+//                         Keys window (Grabnook hides only its main window);
+//   demo exit             closes the Keys window and ends Grabnook through its
+//                         menu's Exit.
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "Input.h"
 #include "Program.h"
 #include "Stores.h"
+#include "Tray.h"
+#include "shell/ControlIds.h"
 
 namespace grabnook::e2e {
 namespace {
@@ -32,12 +38,33 @@ std::vector<std::string> PngsIn(const std::string& folder) {
     return names;
 }
 
+HWND VisibleWindow(const char* className, const Grabnook& program) {
+    for (const HWND window : TopLevelWindows(className, program.ProcessId()))
+        if (IsWindowVisible(window)) return window;
+    return nullptr;
+}
+
+void Require(bool condition, const char* what) {
+    if (!condition) throw std::runtime_error(what);
+}
+
 int Start(const std::string& folder) {
     WriteSetting("Directory", folder);
     WriteSetting("Destination", "1");
     WriteSetting("Format", "0");
+    // A virtual display has no sound device: the capture sound would only
+    // fill the terminal with the audio driver's complaints.
+    WriteSetting("Sound", "0");
     const std::vector<std::string> before = PngsIn(folder);
+
     const Grabnook program = Grabnook::Start();
+    ClickLeftButtonAt(TrayIconCentre());
+    Require(WaitUntil([&] { return IsWindowVisible(program.MainWindow()) != FALSE; }, Timeout),
+            "the tray icon did not open the window");
+    program.PostClick(ids::KeysSB);  // the Keys window is modal: its click returns late
+    Require(WaitUntil([&] { return VisibleWindow(ids::KbdFormClass, program) != nullptr; }, Timeout),
+            "the Keys window did not open");
+
     PressPrintScreen(ShiftKey);
     std::string capture;
     const bool written = WaitUntil(
@@ -50,24 +77,16 @@ int Start(const std::string& folder) {
             return !capture.empty();
         },
         Timeout);
-    if (!written) {
-        std::fprintf(stderr, "demo: no capture appeared in %s\n", folder.c_str());
-        return 1;
-    }
+    Require(written, "no capture appeared");
     std::printf("%s\n", capture.c_str());
     return 0;
 }
 
 int Exit() {
     const std::optional<Grabnook> program = Grabnook::Attach();
-    if (!program) {
-        std::fprintf(stderr, "demo: Grabnook is not running\n");
-        return 1;
-    }
-    if (!program->ExitByMenuCommand(Timeout)) {
-        std::fprintf(stderr, "demo: Grabnook did not end\n");
-        return 1;
-    }
+    Require(program.has_value(), "Grabnook is not running");
+    if (const HWND keys = VisibleWindow(ids::KbdFormClass, *program)) SendMessageA(keys, WM_CLOSE, 0, 0);
+    Require(program->ExitByMenuCommand(Timeout), "Grabnook did not end");
     return 0;
 }
 
