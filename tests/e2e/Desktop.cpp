@@ -12,9 +12,7 @@ namespace grabnook::e2e {
 int ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 int ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
-Image GrabScreenArea(const RECT& area) {
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
+BITMAPINFO TopDown32BitInfo(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -22,6 +20,13 @@ Image GrabScreenArea(const RECT& area) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+Image GrabScreenArea(const RECT& area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    const BITMAPINFO info = TopDown32BitInfo(width, height);
 
     const win::WindowDc screen = win::WindowDc::Client(nullptr);
     void* bits = nullptr;

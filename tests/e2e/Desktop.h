@@ -11,6 +11,9 @@ namespace grabnook::e2e {
 int ScreenWidth();
 int ScreenHeight();
 
+// The header of 32-bit pixel rows, top row first: the layout of Image.
+BITMAPINFO TopDown32BitInfo(int width, int height);
+
 // The area (screen coordinates, right and bottom exclusive) as 32-bit pixels.
 Image GrabScreenArea(const RECT& area);
 Image GrabScreen();

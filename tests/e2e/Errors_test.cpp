@@ -80,7 +80,6 @@ TEST_F(ErrorsTest, DirectoryThatDoesNotExistNamesTheFileAndTheSystemsReason) {
 
 TEST_F(ErrorsTest, SettingsFileThatCannotBeWrittenIsReportedOnSaving) {
     // A folder where the file should be: the system refuses to write it.
-    RemoveSettingsFile();
     ASSERT_TRUE(CreateDirectoryA(SettingsFilePath().c_str(), nullptr));
     const Grabnook& grabnook = StartProgram();
 

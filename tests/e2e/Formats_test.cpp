@@ -18,7 +18,8 @@ struct FormatCase {
     const char* name;
     const char* setting;  // "Format" in the settings file
     const char* extension;
-    // 0 for a lossless format: every pixel equal.
+    // 0 for a lossless format: every pixel equal. Measured on this screen:
+    // JPEG at quality 70 38 dB; JPEG 2000 at quality 80 came out exact.
     double minimumPsnr;
 };
 
@@ -49,12 +50,13 @@ TEST_P(FormatTest, ShiftPrintScreenDecodesToTheScreen) {
     const double psnr = Psnr(decoded, reference);
     EXPECT_GE(psnr, format.minimumPsnr) << "largest channel difference "
                                         << LargestChannelDifference(decoded, reference);
-    // The colour blocks keep their colour: no channel swapped or lost.
-    EXPECT_LE(LargestChannelDifference(decoded.Crop(210, 160, 180, 90), reference.Crop(210, 160, 180, 90)), 24);
+    // Inside the red block, away from edges, the colour holds: no channel
+    // swapped or lost (measured here: 2 for JPEG).
+    EXPECT_LE(LargestChannelDifference(decoded.Crop(210, 160, 180, 90), reference.Crop(210, 160, 180, 90)), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFive, FormatTest,
-                         ::testing::Values(FormatCase{"PNG", "0", ".png", 0}, FormatCase{"JPEG", "1", ".jpg", 30},
+                         ::testing::Values(FormatCase{"PNG", "0", ".png", 0}, FormatCase{"JPEG", "1", ".jpg", 32},
                                            FormatCase{"BMP", "2", ".bmp", 0}, FormatCase{"TIFF", "3", ".tif", 0},
                                            FormatCase{"JPEG2000", "4", ".jp2", 35}),
                          [](const ::testing::TestParamInfo<FormatCase>& test) { return test.param.name; });

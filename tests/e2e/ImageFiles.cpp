@@ -12,6 +12,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "Desktop.h"
 #include "win/Handles.h"
 
 namespace grabnook::e2e {
@@ -33,13 +34,7 @@ Image ReadBmp(const std::string& path) {
     GetObjectA(bitmap.get(), sizeof shape, &shape);
     Image image{shape.bmWidth, shape.bmHeight,
                 std::vector<std::uint32_t>(static_cast<std::size_t>(shape.bmWidth) * shape.bmHeight)};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shape.bmWidth;
-    info.bmiHeader.biHeight = -shape.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32BitInfo(shape.bmWidth, shape.bmHeight);
     const win::WindowDc screen = win::WindowDc::Client(nullptr);
     if (GetDIBits(screen.get(), bitmap.get(), 0, static_cast<UINT>(shape.bmHeight), image.pixels.data(), &info,
                   DIB_RGB_COLORS) != shape.bmHeight)

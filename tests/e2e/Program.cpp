@@ -114,17 +114,20 @@ void Grabnook::Kill() const {
 }
 
 void Grabnook::WaitUntilReady() {
-    const bool ready = WaitUntil(
-        [this] {
-            if (!IsRunning()) return false;
+    bool ready = false;
+    WaitUntil(
+        [this, &ready] {
+            if (!IsRunning()) return true;
             const std::vector<HWND> windows = TopLevelWindows(ids::MainFormClass, processId_);
             if (windows.empty()) return false;
             mainWindow_ = windows.front();
             // The tray icon comes last in start-up.
-            return EveryThreadTakesMessages(processId_) && TrayIconCount() > 0;
+            ready = EveryThreadTakesMessages(processId_) && TrayIconCount() > 0;
+            return ready;
         },
         StartTimeout);
-    if (!ready) throw std::runtime_error("grabnook.exe did not come up");
+    if (!IsRunning()) throw std::runtime_error("grabnook.exe ended during start-up");
+    if (!ready) throw std::runtime_error("grabnook.exe did not finish its start-up");
 }
 
 void Grabnook::Sync() const {

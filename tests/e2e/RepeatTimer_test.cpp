@@ -20,7 +20,8 @@ TEST_F(RepeatTimerTest, WritesAtTheIntervalUntilPrintScreenStopsIt) {
     ASSERT_EQ(grabnook.Text(ids::TimeE), "100");
 
     PressPrintScreen(ShiftKey);
-    ASSERT_GE(WaitForCaptures(3).size(), 3u);
+    // Files keep coming: any moment one of them may be half written.
+    ASSERT_TRUE(WaitUntil([&] { return folder.CaptureNames().size() >= 3; }, StepTimeout));
     PressPrintScreen(NoModifier);
     grabnook.Sync();  // the stop has been handled
 
