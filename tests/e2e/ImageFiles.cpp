@@ -75,7 +75,8 @@ Image ReadTiff(const std::string& path) {
         Fail("libtiff cannot decode", path);
     Image image{static_cast<int>(width), static_cast<int>(height), {}};
     image.pixels.reserve(abgr.size());
-    for (const std::uint32_t pixel : abgr) image.pixels.push_back(Rgb(TIFFGetR(pixel), TIFFGetG(pixel), TIFFGetB(pixel)));
+    for (const std::uint32_t pixel : abgr)
+        image.pixels.push_back(Rgb(TIFFGetR(pixel), TIFFGetG(pixel), TIFFGetB(pixel)));
     return image;
 }
 

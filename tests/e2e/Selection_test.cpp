@@ -70,10 +70,9 @@ TEST_F(SelectionTest, PickedWindowIsCapturedWithItsFrame) {
     MoveMouseTo(target.Centre());
     PressPrintScreen(AltKey);
     // The red pick frame runs one pixel inside the window's left edge.
-    const POINT onFrame{outer.left + 1, (outer.top + outer.bottom) / 2};
-    ASSERT_TRUE(WaitUntil([&] { return GrabScreenArea({onFrame.x, onFrame.y, onFrame.x + 1, onFrame.y + 1}).At(0, 0) ==
-                                       0xFF0000; },
-                          StepTimeout));
+    const LONG frameX = outer.left + 1, frameY = (outer.top + outer.bottom) / 2;
+    const auto framed = [&] { return GrabScreenArea({frameX, frameY, frameX + 1, frameY + 1}).At(0, 0) == 0xFF0000; };
+    ASSERT_TRUE(WaitUntil(framed, StepTimeout));
     grabnook.Sync();
     PressLeftButton();
     grabnook.Sync();
