@@ -39,7 +39,8 @@ cat <<MSG
 Grabnook runs on the virtual display $DISPLAY (no display of yours was set).
 One demonstration press of Shift+Print Screen wrote its capture into
   $out
-beside virtual-screen.png, a picture of the whole virtual screen now.
+beside virtual-screen.png, a picture of the whole virtual screen now, with
+Grabnook's main window opened from its tray icon.
 Press Enter to exit Grabnook.
 MSG
 read -r _ || true

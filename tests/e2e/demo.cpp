@@ -4,6 +4,8 @@
 //                         from the tray icon, presses Shift+Print Screen once
 //                         and prints the path of the capture, which shows the
 //                         Keys window (Grabnook hides only its main window);
+//                         then opens the main window again for the picture
+//                         of the virtual screen that follows;
 //   demo exit             closes the Keys window and ends Grabnook through its
 //                         menu's Exit.
 #include <algorithm>
@@ -79,6 +81,11 @@ int Start(const std::string& folder) {
         Timeout);
     Require(written, "no capture appeared");
     std::printf("%s\n", capture.c_str());
+
+    if (const HWND keys = VisibleWindow(ids::KbdFormClass, program)) SendMessageA(keys, WM_CLOSE, 0, 0);
+    ClickLeftButtonAt(TrayIconCentre());
+    Require(WaitUntil([&] { return IsWindowVisible(program.MainWindow()) != FALSE; }, Timeout),
+            "the tray icon did not open the window again");
     return 0;
 }
 
