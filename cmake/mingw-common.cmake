@@ -1,9 +1,9 @@
-# Shared by the MinGW-w64 toolchain files: GRABNOOK_MINGW_TRIPLET and
-# GRABNOOK_DEFAULT_DEPS name the compiler and the folder of our static
-# libraries. The posix thread model is the one GoogleTest's std::mutex needs.
+# Shared by the MinGW-w64 toolchain files: GRABNOOK_MINGW_TRIPLET,
+# GRABNOOK_MINGW_THREADS and GRABNOOK_DEFAULT_DEPS name the compiler, its
+# thread model and the folder of our static libraries.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_C_COMPILER ${GRABNOOK_MINGW_TRIPLET}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${GRABNOOK_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_C_COMPILER ${GRABNOOK_MINGW_TRIPLET}-gcc-${GRABNOOK_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${GRABNOOK_MINGW_TRIPLET}-g++-${GRABNOOK_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${GRABNOOK_MINGW_TRIPLET}-windres)
 
 # The static libraries scripts/win32-deps.sh builds. try_compile projects read

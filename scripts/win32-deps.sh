@@ -149,6 +149,9 @@ if library openjpeg2 2.5.0; then
     built
 fi
 
+# The rest serves only the tests, which run on the x86_64 build.
+[ "$arch" = x86_64 ] || exit 0
+
 if library libpng1.6 1.6.39; then
     fetch libpng1.6 1.6.39
     build "$tree" \
