@@ -9,17 +9,20 @@ root=$PWD
 
 scripts/install-deps.sh
 source scripts/wine-session.sh
+# The 64-bit build runs everywhere and carries the demonstration driver.
+scripts/win32-deps.sh x86_64
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j "$(nproc)" --target grabnook demo
+exe=build/win64/src/grabnook.exe
+demo=build/win64/tests/e2e/demo.exe
 if wine_runs_32bit; then
-    arch=i686 preset=win32
+    scripts/win32-deps.sh i686
+    cmake --preset win32 >/dev/null
+    cmake --build --preset win32 -j "$(nproc)" --target grabnook
+    exe=build/win32/src/grabnook.exe
 else
-    arch=x86_64 preset=win64
     echo "This machine cannot run 32-bit programs: starting the 64-bit build of Grabnook."
 fi
-scripts/win32-deps.sh "$arch"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)" --target grabnook demo
-exe=build/$preset/src/grabnook.exe
-demo=build/$preset/tests/e2e/demo.exe
 
 if [ -n "${DISPLAY:-}" ]; then
     wine_session_start "$root/build/wine-prefix" use-current-display
@@ -29,6 +32,8 @@ fi
 
 trap wine_session_stop EXIT
 wine_session_start "$root/build/wine-prefix"
+GRABNOOK_EXE=$("$WINELOADER" winepath -w "$root/$exe")
+export GRABNOOK_EXE
 out=$root/build/demo
 mkdir -p "$out"
 # The demonstration starts Grabnook with File and PNG chosen, presses

@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include <cstdlib>
+
 #include <tlhelp32.h>
 
 #include <stdexcept>
@@ -53,7 +55,10 @@ bool EveryThreadTakesMessages(DWORD processId) {
 }  // namespace
 
 const char* ProgramPath() {
-    return GrabnookExePath;
+    // scripts/run.sh may name another build of the program here (the 32-bit
+    // one, where the machine runs it); otherwise this build's own.
+    const char* chosen = std::getenv("GRABNOOK_EXE");
+    return chosen && *chosen ? chosen : GrabnookExePath;
 }
 
 std::vector<HWND> TopLevelWindows(const char* className, DWORD processId) {
