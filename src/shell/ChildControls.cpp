@@ -6,10 +6,10 @@
 
 namespace grabnook {
 
-HWND CreateChild(HWND parent, const ChildSpec& spec, HFONT font) {
-    const HWND child = CreateWindowExA(spec.exStyle, spec.className, spec.text, WS_CHILD | WS_VISIBLE | spec.style, spec.x,
-                                       spec.y, spec.width, spec.height, parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
+HWND CreateChild(HWND parent, const ChildLayout& layout, HFONT font) {
+    const HWND child = CreateWindowExA(layout.exStyle, layout.className, layout.text, WS_CHILD | WS_VISIBLE | layout.style, layout.x,
+                                       layout.y, layout.width, layout.height, parent,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
                                        GetModuleHandleA(nullptr), nullptr);
     SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;

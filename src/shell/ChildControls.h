@@ -8,7 +8,7 @@
 
 namespace grabnook {
 
-struct ChildSpec {
+struct ChildLayout {
     const char* className;
     const char* text;
     DWORD style;  // WS_CHILD | WS_VISIBLE are added
@@ -17,7 +17,7 @@ struct ChildSpec {
     DWORD exStyle = 0;
 };
 
-HWND CreateChild(HWND parent, const ChildSpec& spec, HFONT font);
+HWND CreateChild(HWND parent, const ChildLayout& layout, HFONT font);
 
 // Makes a label as wide as its text in its font, so only the text reacts to the mouse.
 void FitLabelToText(HWND label);

@@ -38,15 +38,15 @@ enum class Font { Normal, Bold, Underlined };
 
 struct Placed {
     Origin origin;
-    ChildSpec spec;
+    ChildLayout layout;
     Font font = Font::Normal;
 };
 
-ChildSpec At(const Placed& placed) {
-    ChildSpec spec = placed.spec;
-    spec.x += placed.origin.x;
-    spec.y += placed.origin.y;
-    return spec;
+ChildLayout At(const Placed& placed) {
+    ChildLayout layout = placed.layout;
+    layout.x += placed.origin.x;
+    layout.y += placed.origin.y;
+    return layout;
 }
 
 // In creation order, which is the Tab order. Format: PNG, JPG, BMP, TIF, JP2.
