@@ -149,6 +149,14 @@ void CaptureController::BeginRectPick() {
     host_.PostClickBlock(true);
 }
 
+void CaptureController::CancelRectPick() {
+    const bool selecting = state_.rectPickArmed || state_.rectDragging;
+    state_.rectPickArmed = false;
+    state_.rectDragging = false;
+    host_.HideOverlay();
+    if (selecting) host_.PostClickBlock(false);
+}
+
 void CaptureController::WMHookMouse(unsigned mouseMessage) {
     const MouseKind kind = KindOf(mouseMessage);
     // Each flag is read as the block is reached: an earlier block, or a

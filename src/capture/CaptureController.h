@@ -22,6 +22,9 @@ public:
     void WMHookMouse(unsigned mouseMessage);
     // A tick of the repeat timer CaptureT.
     void CaptureTTimer();
+    // A request to close the selection overlay: the overlay is hidden and a
+    // selection under way ends without a capture, letting clicks through again.
+    void CancelRectPick();
 
 private:
     void TakeSnapshot();

@@ -22,6 +22,8 @@ public:
     // A left-button press and release delivered synchronously, so the control
     // and its click handler react as to the user's click.
     virtual void SimulateClick(Control control) = 0;
+    // A disabled control ignores clicks, the user's and simulated ones.
+    virtual void SetEnabled(Control control, bool enabled) = 0;
     // The repeat interval's up-down position; setting it keeps it in range.
     virtual int IntervalPosition() const = 0;
     virtual void SetIntervalPosition(int milliseconds) = 0;

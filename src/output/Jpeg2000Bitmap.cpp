@@ -29,15 +29,16 @@ using Stream = std::unique_ptr<opj_stream_t, StreamRelease>;
 
 constexpr int kResolutions = 6;
 constexpr int kUnlimitedQuality = 115;
+constexpr OPJ_UINT32 kComponents = 3;
 
 [[noreturn]] void EncodingFailed() { throw EJpeg2000Error("JPEG 2000 image encoding failed"); }
 
-// Red, green, blue and the fourth byte, as they lie in a blue-green-red(-x) pixel.
-constexpr int kByteOfComponent[] = {2, 1, 0, 3};
+// Red, green and blue, as they lie in a blue-green-red(-x) pixel.
+constexpr int kByteOfComponent[kComponents] = {2, 1, 0};
 
-Image CreateImage(const Raster& picture, OPJ_UINT32 components) {
-    opj_image_cmptparm_t descriptions[4]{};
-    for (OPJ_UINT32 c = 0; c < components; ++c) {
+Image CreateImage(const Raster& picture) {
+    opj_image_cmptparm_t descriptions[kComponents]{};
+    for (OPJ_UINT32 c = 0; c < kComponents; ++c) {
         descriptions[c].dx = 1;
         descriptions[c].dy = 1;
         descriptions[c].w = picture.Width();
@@ -45,7 +46,7 @@ Image CreateImage(const Raster& picture, OPJ_UINT32 components) {
         descriptions[c].prec = 8;
         descriptions[c].sgnd = 0;
     }
-    Image image(opj_image_create(components, descriptions, OPJ_CLRSPC_SRGB));
+    Image image(opj_image_create(kComponents, descriptions, OPJ_CLRSPC_SRGB));
     if (!image)
         throw EJpeg2000Error("Failed to create JPEG 2000 image struct for saving");
     image->x1 = picture.Width();
@@ -55,7 +56,7 @@ Image CreateImage(const Raster& picture, OPJ_UINT32 components) {
     for (std::uint32_t y = 0; y < picture.Height(); ++y) {
         const std::uint8_t* row = picture.Row(y);
         const std::size_t start = std::size_t{y} * picture.Width();
-        for (OPJ_UINT32 c = 0; c < components; ++c) {
+        for (OPJ_UINT32 c = 0; c < kComponents; ++c) {
             OPJ_INT32* plane = image->comps[c].data + start;
             const std::uint8_t* byte = row + kByteOfComponent[c];
             for (std::uint32_t x = 0; x < picture.Width(); ++x, byte += pixelBytes)
@@ -65,18 +66,28 @@ Image CreateImage(const Raster& picture, OPJ_UINT32 components) {
     return image;
 }
 
-// The ratio of the raw sample bytes to the byte budget S of the one layer,
-// S = N * 100 / (115 - quality)^2 + 550 + 142 * (components - 1), in single
-// precision as the library keeps it. The budget grows without bound as the
-// quality nears 115, so 115 and above mean no limit (ratio 0).
-float LayerRatio(std::uint64_t samples, int components, int quality) {
+// The bytes before the first tile: SOC, SIZ, COD, QCD for the reversible
+// wavelet (one byte per subband) and the empty comment the library insists on.
+// The library takes them off the tile's budget.
+std::uint32_t MainHeaderBytes(int resolutions) {
+    const std::uint32_t subbands = 3 * static_cast<std::uint32_t>(resolutions - 1) + 1;
+    return 2 + (2 + 38 + 3 * kComponents) + (2 + 12) + (2 + 3 + subbands) + (2 + 4);
+}
+
+// The ratio of the raw sample bytes to what the library is to leave for the
+// tile's packets: S - 2 bytes of the one layer, S = N * 100 / (115 -
+// quality)^2 + 550 + 142 * (components - 1) in single precision. The budget
+// grows without bound as the quality nears 115, so 115 and above mean no
+// limit (ratio 0).
+float LayerRatio(std::uint64_t samples, int quality, int resolutions) {
     if (quality >= kUnlimitedQuality)
         return 0;
     const int distance = kUnlimitedQuality - quality;
     const float perSample = static_cast<float>(100.0 / (distance * distance));
     const float budget = static_cast<float>(static_cast<double>(samples) * perSample + 550.0 +
-                                            142.0 * (components - 1));
-    return static_cast<float>(static_cast<double>(samples) / budget);
+                                            142.0 * (kComponents - 1));
+    const double libraryBudget = static_cast<double>(budget) - 2 + MainHeaderBytes(resolutions);
+    return static_cast<float>(static_cast<double>(samples) / libraryBudget);
 }
 
 // The library refuses a tile smaller than its lowest resolution level needs
@@ -89,13 +100,20 @@ int ResolutionsFor(std::uint32_t width, std::uint32_t height) {
     return resolutions;
 }
 
-opj_cparameters_t Parameters(const Raster& picture, float ratio) {
+// The library writes a comment marker whatever it is told; an empty one is
+// the shortest, and it is taken out afterwards.
+char kNoComment[] = "";
+
+opj_cparameters_t Parameters(const Raster& picture, bool lossless, int quality) {
+    const int resolutions = ResolutionsFor(picture.Width(), picture.Height());
+    const std::uint64_t samples = std::uint64_t{picture.Width()} * picture.Height() * kComponents;
     opj_cparameters_t parameters;
     opj_set_default_encoder_parameters(&parameters);
     parameters.tcp_numlayers = 1;
     parameters.cp_disto_alloc = 1;
-    parameters.tcp_rates[0] = ratio;
-    parameters.numresolution = ResolutionsFor(picture.Width(), picture.Height());
+    parameters.tcp_rates[0] = lossless ? 0.0f : LayerRatio(samples, quality, resolutions);
+    parameters.cp_comment = kNoComment;
+    parameters.numresolution = resolutions;
     parameters.irreversible = 0;
     parameters.tcp_mct = 0;
     parameters.cblockw_init = 64;
@@ -138,6 +156,25 @@ std::vector<std::uint8_t> EncodeCodestream(opj_image_t* image, opj_cparameters_t
     return codestream;
 }
 
+// Takes the comment markers out of the main header; nothing in the codestream
+// counts the main header's bytes, so the rest stays valid as it is.
+void RemoveComments(std::vector<std::uint8_t>& codestream) {
+    constexpr unsigned kStartOfTile = 0xFF90, kComment = 0xFF64;
+    std::size_t at = 2;  // after SOC
+    while (at + 4 <= codestream.size()) {
+        const unsigned marker = codestream[at] << 8 | codestream[at + 1];
+        if (marker == kStartOfTile)
+            return;
+        const std::size_t segment = 2 + (codestream[at + 2] << 8 | codestream[at + 3]);
+        if (marker == kComment) {
+            codestream.erase(codestream.begin() + static_cast<std::ptrdiff_t>(at),
+                             codestream.begin() + static_cast<std::ptrdiff_t>(at + segment));
+        } else {
+            at += segment;
+        }
+    }
+}
+
 }  // namespace
 
 void TJpeg2000Bitmap::SetQuality(int quality) { quality_ = std::clamp(quality, 0, 255); }
@@ -145,14 +182,11 @@ void TJpeg2000Bitmap::SetQuality(int quality) { quality_ = std::clamp(quality, 0
 std::vector<std::uint8_t> TJpeg2000Bitmap::Compress(const Raster& raster) {
     const TrueColourSource source(raster);
     const Raster& picture = source.Picture();
-    const int components = picture.Format() == RasterFormat::Bgrx32 ? 4 : 3;
-    Image image = CreateImage(picture, static_cast<OPJ_UINT32>(components));
-    const std::uint64_t samples =
-        std::uint64_t{picture.Width()} * picture.Height() * static_cast<unsigned>(components);
-    opj_cparameters_t parameters =
-        Parameters(picture, lossless_ ? 0.0f : LayerRatio(samples, components, quality_));
-    const std::vector<std::uint8_t> codestream = EncodeCodestream(image.get(), parameters);
-    return WrapInJp2(picture.Width(), picture.Height(), static_cast<std::uint16_t>(components), codestream);
+    Image image = CreateImage(picture);
+    opj_cparameters_t parameters = Parameters(picture, lossless_, quality_);
+    std::vector<std::uint8_t> codestream = EncodeCodestream(image.get(), parameters);
+    RemoveComments(codestream);
+    return WrapInJp2(picture.Width(), picture.Height(), codestream);
 }
 
 }  // namespace grabnook

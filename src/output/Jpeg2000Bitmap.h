@@ -15,8 +15,8 @@ public:
     using Error::Error;
 };
 
-// 32-bit rasters give four components, the fourth declared as opacity; all
-// others three.
+// Every raster gives three components, red, green and blue: the fourth byte
+// of a 32-bit pixel is unused on a screen, never opacity.
 class TJpeg2000Bitmap final : public CompressedGraphic {
 public:
     bool Lossless() const { return lossless_; }

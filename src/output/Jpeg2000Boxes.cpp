@@ -32,25 +32,23 @@ private:
 
 constexpr std::uint32_t kImageHeaderLength = 8 + 14;
 constexpr std::uint32_t kColourLength = 8 + 7;
+constexpr std::uint16_t kComponents = 3;
+constexpr std::uint32_t kChannelsLength = 8 + 2 + 6u * kComponents;
 
-// Channel type 0 is a colour, 1 opacity; association 1..3 names red, green
-// and blue, 0 the whole image.
-void WriteChannelDefinitions(BoxWriter& box, std::uint16_t components) {
-    box.U16(components);
-    for (std::uint16_t channel = 0; channel < components; ++channel) {
-        const bool opacity = channel == 3;
+// Each channel a colour (type 0) associated with red, green or blue (1..3).
+void WriteChannelDefinitions(BoxWriter& box) {
+    box.U16(kComponents);
+    for (std::uint16_t channel = 0; channel < kComponents; ++channel) {
         box.U16(channel);
-        box.U16(opacity ? 1 : 0);
-        box.U16(opacity ? 0 : static_cast<std::uint16_t>(channel + 1));
+        box.U16(0);
+        box.U16(static_cast<std::uint16_t>(channel + 1));
     }
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> WrapInJp2(std::uint32_t width, std::uint32_t height,
-                                    std::uint16_t components,
                                     std::span<const std::uint8_t> codestream) {
-    const std::uint32_t channelsLength = 8 + 2 + 6u * components;
     std::vector<std::uint8_t> file;
     file.reserve(128 + codestream.size());
     BoxWriter box(file);
@@ -63,11 +61,11 @@ std::vector<std::uint8_t> WrapInJp2(std::uint32_t width, std::uint32_t height,
     box.U32(0);
     box.Type("jp2 ");
 
-    box.Box(kImageHeaderLength + kColourLength + channelsLength, "jp2h");
+    box.Box(kImageHeaderLength + kColourLength + kChannelsLength, "jp2h");
     box.Box(kImageHeaderLength - 8, "ihdr");
     box.U32(height);
     box.U32(width);
-    box.U16(components);
+    box.U16(kComponents);
     box.U8(7);  // 8-bit unsigned samples
     box.U8(7);  // JPEG 2000 compression
     box.U8(0);  // colour space known
@@ -77,8 +75,8 @@ std::vector<std::uint8_t> WrapInJp2(std::uint32_t width, std::uint32_t height,
     box.U8(0);
     box.U8(0);
     box.U32(16);  // sRGB
-    box.Box(channelsLength - 8, "cdef");
-    WriteChannelDefinitions(box, components);
+    box.Box(kChannelsLength - 8, "cdef");
+    WriteChannelDefinitions(box);
 
     // A length of 0 means "to the end of the file", for a codestream too
     // long for the 32-bit field.

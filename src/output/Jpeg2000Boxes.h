@@ -8,10 +8,8 @@
 
 namespace grabnook {
 
-// 8-bit unsigned red, green and blue components, and with 4 components a
-// fourth one declared as opacity of the whole image.
+// 8-bit unsigned red, green and blue components.
 std::vector<std::uint8_t> WrapInJp2(std::uint32_t width, std::uint32_t height,
-                                    std::uint16_t components,
                                     std::span<const std::uint8_t> codestream);
 
 }  // namespace grabnook

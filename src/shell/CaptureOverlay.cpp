@@ -46,10 +46,19 @@ LRESULT PictureBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-CaptureOverlay::CaptureOverlay(Application& application) : application_(application) {
+CaptureOverlay::CaptureOverlay(Application& application, std::function<void()> closeRequested)
+    : application_(application), closeRequested_(std::move(closeRequested)) {
     CreateHandle({ids::CaptureFormClass}, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "", WS_POPUP, ScreenBounds(),
                  application.Handle());
     picture_ = std::make_unique<PictureBox>(Handle());
+}
+
+LRESULT CaptureOverlay::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE) {
+        closeRequested_();
+        return 0;
+    }
+    return Window::HandleMessage(message, wParam, lParam);
 }
 
 void CaptureOverlay::FreezeScreen() {

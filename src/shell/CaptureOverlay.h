@@ -1,11 +1,11 @@
 // The selection overlay CaptureForm: a borderless topmost popup covering the
 // primary screen with a still picture of it (CaptureI), on which the selection
-// rectangle is drawn. It has no handlers of its own: the mouse reaches the
-// selection through the hooks.
+// rectangle is drawn. The mouse reaches the selection through the hooks.
 #pragma once
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 
 #include "capture/CaptureState.h"
@@ -37,7 +37,9 @@ private:
 
 class CaptureOverlay : public Window {
 public:
-    explicit CaptureOverlay(Application& application);
+    // The overlay stays until the closing sequence: a close request (Alt+F4)
+    // only hands closeRequested the chance to end the selection.
+    CaptureOverlay(Application& application, std::function<void()> closeRequested);
 
     // Copies the primary screen into the picture and places the overlay and
     // the picture over the whole screen, still hidden.
@@ -48,8 +50,12 @@ public:
     // One dotted red not-xor rectangle on the picture; the same call again removes it.
     void DrawSelRect(const SelRect& rect);
 
+protected:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     Application& application_;
+    std::function<void()> closeRequested_;
     std::unique_ptr<PictureBox> picture_;
 };
 

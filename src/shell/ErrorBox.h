@@ -13,6 +13,10 @@ namespace grabnook {
 // "Grabnook", an error icon and an OK button.
 void ShowErrorBox(HWND owner, const std::string& message);
 
+// True while an error box is open. Its message loop keeps the program's
+// windows working, so a repeat tick that would fail again must wait for it.
+bool ErrorBoxOpen();
+
 // Runs body; an error that escapes it is shown in the error box and ends there.
 template <typename Body>
 void ReportingErrors(HWND owner, Body&& body) noexcept {

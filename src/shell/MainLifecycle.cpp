@@ -43,7 +43,7 @@ void MainWindow::FormCreate() {
 
     kbdForm_ = std::make_unique<KeysWindow>(Handle(), fonts_, images_.programIcon.get());
     application_.AddDialogWindow(kbdForm_->Handle());
-    captureForm_ = std::make_unique<CaptureOverlay>(application_);
+    captureForm_ = std::make_unique<CaptureOverlay>(application_, [this] { capture_->CancelRectPick(); });
 
     LoadSettings(*settingsHost_, capture_->State());
 

@@ -10,8 +10,10 @@
 #include "shell/Application.h"
 #include "shell/ChildControls.h"
 #include "shell/ControlIds.h"
+#include "shell/ErrorBox.h"
 #include "shell/LinkHover.h"
 #include "shell/MainLayout.h"
+#include "shell/logic/TimerRule.h"
 
 namespace grabnook {
 
@@ -80,7 +82,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam));
         return 0;
     case WM_TIMER:
-        if (wParam == RepeatTimer::TimerId && capture_ && !closing_) capture_->CaptureTTimer();
+        // One error box at a time: a tick while one is open would fail again
+        // and open the next inside it.
+        if (wParam == RepeatTimer::TimerId && capture_ && !closing_ && !ErrorBoxOpen()) capture_->CaptureTTimer();
         return 0;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case TrayIcon::CallbackMessage: OnTrayIcon(static_cast<UINT>(lParam)); return 0;
@@ -175,18 +179,7 @@ void MainWindow::OnCommand(int id, int code) {
 void MainWindow::OnChoiceClicked(Control control) {
     for (const MenuImage& image : MenuImagesAfterClick(control, captureHost_->IsChecked(control)))
         popupMenu_.SetImage(image.entry, image.image);
-    if (control == Control::TimerCB) TimerCBClick();
-}
-
-void MainWindow::TimerCBClick() {
-    const HWND clipboard = captureHost_->Handle(Control::ToClipboardRB);
-    if (!captureHost_->IsChecked(Control::TimerCB)) {
-        EnableWindow(clipboard, TRUE);
-        return;
-    }
-    EnableWindow(clipboard, FALSE);
-    captureHost_->SimulateClick(Control::ToFileRB);
-    application_.ProcessMessages();
+    if (control == Control::TimerCB) ApplyTimerRule(*captureHost_);
 }
 
 void MainWindow::DirSelSBClick() {

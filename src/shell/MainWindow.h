@@ -43,7 +43,6 @@ private:
 
     void OnCommand(int id, int code);
     void OnChoiceClicked(Control control);
-    void TimerCBClick();
     void DirSelSBClick();
     void KeysSBClick();
     void SaveSetSBClick();

@@ -49,6 +49,10 @@ void ShellCaptureHost::SimulateClick(Control control) {
     grabnook::SimulateClick(Handle(control));
 }
 
+void ShellCaptureHost::SetEnabled(Control control, bool enabled) {
+    EnableWindow(Handle(control), enabled ? TRUE : FALSE);
+}
+
 int ShellCaptureHost::IntervalPosition() const {
     // Takes up what was typed into the edit box, when it is a number in range.
     return static_cast<int>(SendMessageA(interval_, UDM_GETPOS32, 0, 0));

@@ -31,6 +31,7 @@ public:
     bool IsChecked(Control control) const override;
     void SetChecked(Control control, bool checked) override;
     void SimulateClick(Control control) override;
+    void SetEnabled(Control control, bool enabled) override;
     int IntervalPosition() const override;
     void SetIntervalPosition(int milliseconds) override;
     void PumpMessages() override;

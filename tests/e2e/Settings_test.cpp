@@ -45,6 +45,39 @@ TEST_F(SettingsTest, ChoicesMadeInTheWindowComeBackAfterSaveExitAndStart) {
     EXPECT_EQ(second.Text(ids::DirL), DirectoryLabel(folder.Path()));
 }
 
+// The Destination group as the user sees it: after every way of turning the
+// timer on, File alone is checked, and Clipboard only once the user picks it.
+TEST_F(SettingsTest, TimerOnLeavesFileAloneCheckedWhateverTurnedItOn) {
+    const auto checkedDestinations = [](const Grabnook& grabnook) {
+        return std::pair{grabnook.IsChecked(Control::ToClipboardRB), grabnook.IsChecked(Control::ToFileRB)};
+    };
+    const std::pair fileOnly{false, true};
+    const std::pair clipboardOnly{true, false};
+
+    WriteSettings({{"On Timer", "1"}, {"Destination", "0"}});
+    const Grabnook& grabnook = StartProgram();
+    EXPECT_EQ(checkedDestinations(grabnook), fileOnly) << "started with the timer on";
+
+    grabnook.Click(Control::TimerCB);
+    EXPECT_EQ(checkedDestinations(grabnook), fileOnly) << "timer off keeps File";
+    grabnook.Click(Control::ToClipboardRB);
+    EXPECT_EQ(checkedDestinations(grabnook), clipboardOnly);
+
+    grabnook.Click(Control::TimerCB);
+    EXPECT_EQ(checkedDestinations(grabnook), fileOnly) << "Enabled checked in the window";
+    EXPECT_FALSE(grabnook.IsEnabled(Control::ToClipboardRB));
+
+    grabnook.Command(ids::OnTimerPM);
+    grabnook.Sync();
+    EXPECT_FALSE(grabnook.IsChecked(Control::TimerCB));
+    grabnook.Click(Control::ToClipboardRB);
+    EXPECT_EQ(checkedDestinations(grabnook), clipboardOnly);
+    grabnook.Command(ids::OnTimerPM);
+    grabnook.Sync();
+    EXPECT_TRUE(grabnook.IsChecked(Control::TimerCB));
+    EXPECT_EQ(checkedDestinations(grabnook), fileOnly) << "On Timer chosen in the tray menu";
+}
+
 // The Run value before a start, the Autorun box as the program shows it, and
 // the value after a save with the box clicked or not.
 struct RunCase {

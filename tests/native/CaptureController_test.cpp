@@ -273,6 +273,30 @@ TEST_F(CaptureControllerTest, NonClientMessagesCountAsMovesPressesAndReleases) {
     EXPECT_EQ(host.grabs[1].kind, "window 2");
 }
 
+// Alt+F4 on the overlay ends the selection without a capture, and the next
+// Ctrl+Print Screen selects as the first did.
+TEST_F(CaptureControllerTest, CloseRequestMidDragEndsTheSelectionAndTheNextOneWorks) {
+    controller.WMSnapKey(4);
+    Mouse(Press, 10, 10);
+    Mouse(Move, 50, 50);
+    TakeLog();
+    controller.CancelRectPick();
+    EXPECT_THAT(TakeLog(), ElementsAre("overlay hidden", "unblock"));
+    Mouse(Move, 60, 60);
+    Mouse(Release, 60, 60);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+    controller.CancelRectPick();
+    EXPECT_THAT(TakeLog(), ElementsAre("overlay hidden")) << "no selection left to end";
+
+    controller.WMSnapKey(4);
+    EXPECT_EQ(TakeLog(), RectPickLog);
+    Mouse(Press, 20, 30);
+    Mouse(Move, 70, 90);
+    Mouse(Release, 70, 90);
+    ASSERT_EQ(host.grabs.size(), 1u);
+    EXPECT_EQ(host.grabs[0].kind, "rect 20,30-70,90");
+}
+
 TEST_F(CaptureControllerTest, PressWhileDraggingTakesANewCorner) {
     controller.WMSnapKey(4);
     Mouse(Press, 10, 10);

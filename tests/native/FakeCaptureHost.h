@@ -35,6 +35,7 @@ public:
     bool IsChecked(Control control) const override { return panel.IsChecked(control); }
     void SetChecked(Control control, bool checked) override { panel.SetChecked(control, checked); }
     void SimulateClick(Control control) override { panel.SimulateClick(control); }
+    void SetEnabled(Control control, bool enabled) override { panel.SetEnabled(control, enabled); }
     int IntervalPosition() const override { return panel.IntervalPosition(); }
     void SetIntervalPosition(int milliseconds) override { panel.SetIntervalPosition(milliseconds); }
     void PumpMessages() override { panel.PumpMessages(); }

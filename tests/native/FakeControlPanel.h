@@ -6,6 +6,7 @@
 
 #include "capture/Controls.h"
 #include "shell/logic/MenuImages.h"
+#include "shell/logic/TimerRule.h"
 
 #include <algorithm>
 #include <deque>
@@ -59,7 +60,10 @@ public:
         log_.push_back(std::string("click ") + ControlName(control));
         if (disabled.contains(control)) return;
         if (const std::vector<Control>* group = GroupOf(control)) {
-            for (Control member : *group) checked_.erase(member);
+            // As a real auto radio button: disabled buttons of the group keep their state.
+            for (Control member : *group) {
+                if (!disabled.contains(member)) checked_.erase(member);
+            }
             checked_.insert(control);
         } else {
             Check(control, !IsChecked(control));
@@ -67,7 +71,16 @@ public:
         for (const MenuImage& image : MenuImagesAfterClick(control, IsChecked(control))) {
             menuImages[image.entry] = image.image;
         }
-        if (control == Control::TimerCB) TimerRule();
+        if (control == Control::TimerCB) ApplyTimerRule(*this);
+    }
+
+    void SetEnabled(Control control, bool enabled) override {
+        log_.push_back(std::string(enabled ? "enable " : "disable ") + ControlName(control));
+        if (enabled) {
+            disabled.erase(control);
+        } else {
+            disabled.insert(control);
+        }
     }
 
     int IntervalPosition() const override { return interval_; }
@@ -120,17 +133,6 @@ private:
             if (std::ranges::find(group, control) != group.end()) return &group;
         }
         return nullptr;
-    }
-
-    // TimerCBClick of the main window.
-    void TimerRule() {
-        if (IsChecked(Control::TimerCB)) {
-            disabled.insert(Control::ToClipboardRB);
-            SimulateClick(Control::ToFileRB);
-            PumpMessages();
-        } else {
-            disabled.erase(Control::ToClipboardRB);
-        }
     }
 
     EventLog& log_;

@@ -144,6 +144,19 @@ std::vector<std::uint8_t> MarkerSegment(const std::vector<std::uint8_t>& codestr
     return {};
 }
 
+// The markers from SOC up to the first SOT.
+std::vector<unsigned> MainHeaderMarkers(const std::vector<std::uint8_t>& codestream) {
+    std::vector<unsigned> markers{Be16(codestream, 0)};
+    std::size_t at = 2;
+    while (at + 4 <= codestream.size()) {
+        markers.push_back(Be16(codestream, at));
+        if (markers.back() == 0xFF90)
+            break;
+        at += 2 + Be16(codestream, at + 2);
+    }
+    return markers;
+}
+
 double Psnr(const Decoded& decoded, const std::vector<std::uint8_t>& rgb) {
     double squares = 0;
     const std::size_t pixels = rgb.size() / 3;
@@ -159,8 +172,8 @@ double Psnr(const Decoded& decoded, const std::vector<std::uint8_t>& rgb) {
 
 class Jpeg2000RoundTrip : public ::testing::TestWithParam<std::tuple<RasterFormat, Size>> {};
 
-// Lossless files decode to exactly the raster's colours; a 32-bit raster
-// brings its fourth byte along as an opacity channel.
+// Lossless files decode to exactly the raster's colours, three components
+// whatever the layout: the fourth byte of a 32-bit pixel is no opacity.
 TEST_P(Jpeg2000RoundTrip, LosslessDecodesExactly) {
     const auto [format, size] = GetParam();
     const Raster raster = Paint(size.width, size.height, format, Noise);
@@ -169,9 +182,8 @@ TEST_P(Jpeg2000RoundTrip, LosslessDecodesExactly) {
     ASSERT_EQ(decoded->width, size.width);
     ASSERT_EQ(decoded->height, size.height);
     EXPECT_EQ(decoded->colourSpace, OPJ_CLRSPC_SRGB);
-    const bool padded = format == RasterFormat::Bgrx32;
-    ASSERT_EQ(decoded->planes.size(), padded ? 4u : 3u);
-    EXPECT_EQ(decoded->alpha, padded ? (std::vector<int>{0, 0, 0, 1}) : (std::vector<int>{0, 0, 0}));
+    ASSERT_EQ(decoded->planes.size(), 3u);
+    EXPECT_EQ(decoded->alpha, (std::vector<int>{0, 0, 0}));
 
     const std::vector<std::uint8_t> rgb = ExpectedRgb(raster);
     for (std::size_t c = 0; c < 3; ++c) {
@@ -179,13 +191,6 @@ TEST_P(Jpeg2000RoundTrip, LosslessDecodesExactly) {
         for (std::size_t i = c; i < rgb.size(); i += 3)
             expected.push_back(rgb[i]);
         EXPECT_EQ(decoded->planes[c], expected) << "component " << c;
-    }
-    if (padded) {
-        std::vector<int> fourth;
-        for (std::uint32_t y = 0; y < size.height; ++y)
-            for (std::uint32_t x = 0; x < size.width; ++x)
-                fourth.push_back(FourthByte(x, y));
-        EXPECT_EQ(decoded->planes[3], fourth);
     }
 }
 
@@ -219,23 +224,19 @@ TEST(Jpeg2000Bitmap, WritesTheJp2BoxesAroundTheCodestream) {
 
         const std::vector<Box> header = Boxes(boxes[2].content);
         ASSERT_EQ(Types(header), (std::vector<std::string>{"ihdr", "colr", "cdef"}));
-        const std::uint8_t components = padded ? 4 : 3;
-        // Height, width, components, 8-bit unsigned, JPEG 2000, colour space known, no IPR.
-        EXPECT_EQ(header[0].content,
-                  (std::vector<std::uint8_t>{0, 0, 0, 24, 0, 0, 0, 40, 0, components, 7, 7, 0, 0}));
+        // Height, width, 3 components, 8-bit unsigned, JPEG 2000, colour space known, no IPR.
+        EXPECT_EQ(header[0].content, (std::vector<std::uint8_t>{0, 0, 0, 24, 0, 0, 0, 40, 0, 3, 7, 7, 0, 0}));
         // Enumerated sRGB.
         EXPECT_EQ(header[1].content, (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 16}));
-        std::vector<std::uint8_t> channels{0, 3, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 2, 0, 0, 0, 3};
-        if (padded) {
-            channels[1] = 4;
-            channels.insert(channels.end(), {0, 3, 0, 1, 0, 0});  // opacity of the whole image
-        }
-        EXPECT_EQ(header[2].content, channels);
+        // Three colour channels: red, green, blue.
+        EXPECT_EQ(header[2].content,
+                  (std::vector<std::uint8_t>{0, 3, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 2, 0, 2, 0, 0, 0, 3}));
 
-        // The codestream box runs to the end of the file, SOC to EOC.
+        // The codestream box runs to the end of the file, SOC to EOC, and its
+        // main header is SOC, SIZ, COD and QCD alone: no comment.
         const std::vector<std::uint8_t>& codestream = boxes[3].content;
+        EXPECT_EQ(MainHeaderMarkers(codestream), (std::vector<unsigned>{0xFF4F, 0xFF51, 0xFF52, 0xFF5C, 0xFF90}));
         ASSERT_GE(codestream.size(), 4u);
-        EXPECT_EQ(Be16(codestream, 0), 0xFF4Fu);
         EXPECT_EQ(Be16(codestream, codestream.size() - 2), 0xFFD9u);
         EXPECT_EQ(file.size(), 12 + 20 + 8 + boxes[2].content.size() + 8 + codestream.size());
     }
@@ -281,16 +282,16 @@ TEST(Jpeg2000Bitmap, NarrowPicturesGetFewerDecompositions) {
 // ---- Rate ----
 
 // For quality 80 and 1000 x 1000 x 3 samples the budget is S = 3000000 x
-// 100 / 35^2 + 550 + 284, about 245732 bytes: the tile-part stays within it,
-// and noise, which cannot be compressed, fills most of it.
-TEST(Jpeg2000Bitmap, Quality80LimitsTheTileToTheByteBudget) {
+// 100 / 35^2 + 550 + 284, about 245732 bytes: the tile's packets stay within
+// S - 2, and noise, which cannot be compressed, fills nearly all of it.
+TEST(Jpeg2000Bitmap, Quality80LimitsTheTilesPacketsToTheByteBudget) {
     const std::vector<std::uint8_t> codestream = Codestream(Encode(Paint(1000, 1000, RasterFormat::Bgr24, Noise), false));
     const std::vector<std::uint8_t> sot = MarkerSegment(codestream, 0xFF90);
     ASSERT_EQ(sot.size(), 8u);
     const std::uint32_t tilePart = Be32(sot, 2);  // Psot: the whole tile-part
-    EXPECT_LE(tilePart, 245730u);
-    EXPECT_GT(tilePart, 240000u);
-    EXPECT_LE(codestream.size(), 245732u);
+    const std::uint32_t packets = tilePart - 12 - 2;  // less SOT and SOD
+    EXPECT_LE(packets, 245730u);
+    EXPECT_GT(packets, 245730u - 1000u);
 }
 
 TEST(Jpeg2000Bitmap, QualityFrom115OnMeansNoLimit) {
@@ -338,6 +339,8 @@ std::vector<std::uint8_t> SingleThreadedCodestream(const Raster& raster, float r
     parameters.tcp_numlayers = 1;
     parameters.cp_disto_alloc = 1;
     parameters.tcp_rates[0] = ratio;
+    char noComment[] = "";
+    parameters.cp_comment = noComment;
     std::unique_ptr<opj_codec_t, decltype(&opj_destroy_codec)> codec(opj_create_compress(OPJ_CODEC_J2K),
                                                                      opj_destroy_codec);
     std::vector<std::uint8_t> out;
@@ -352,16 +355,27 @@ std::vector<std::uint8_t> SingleThreadedCodestream(const Raster& raster, float r
     return out;
 }
 
+// The reference's codestream without its (empty) comment marker, which
+// follows QCD.
+std::vector<std::uint8_t> WithoutComment(std::vector<std::uint8_t> codestream) {
+    std::size_t at = 2;
+    while (Be16(codestream, at) != 0xFF64) at += 2 + Be16(codestream, at + 2);
+    EXPECT_EQ(Be16(codestream, at + 2), 4u) << "an empty comment";
+    codestream.erase(codestream.begin() + static_cast<long>(at), codestream.begin() + static_cast<long>(at + 6));
+    return codestream;
+}
+
 // The writer codes on every core; the result must not depend on it. The
-// reference also pins the ratio: 640 x 480 x 3 samples over the budget of
-// quality 80, in single precision.
+// reference also pins the ratio: 640 x 480 x 3 samples over the budget S - 2
+// of quality 80 in single precision, plus the 92 main-header bytes (with the
+// empty comment) the library takes off it.
 TEST(Jpeg2000Bitmap, SameCodestreamAsASingleThreadedEncode) {
     const Raster raster = Paint(640, 480, RasterFormat::Bgr24, Smooth);
     const double samples = 640 * 480 * 3;
     const float budget = static_cast<float>(samples * static_cast<float>(100.0 / (35 * 35)) + 550 + 284);
-    const float ratio = static_cast<float>(samples / budget);
-    EXPECT_EQ(Codestream(Encode(raster, false)), SingleThreadedCodestream(raster, ratio));
-    EXPECT_EQ(Codestream(Encode(raster, true)), SingleThreadedCodestream(raster, 0));
+    const float ratio = static_cast<float>(samples / (static_cast<double>(budget) - 2 + 92));
+    EXPECT_EQ(Codestream(Encode(raster, false)), WithoutComment(SingleThreadedCodestream(raster, ratio)));
+    EXPECT_EQ(Codestream(Encode(raster, true)), WithoutComment(SingleThreadedCodestream(raster, 0)));
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ TEST(LoadSettings, OnTimerComesLastAndOverridesAStoredClipboard) {
     EXPECT_THAT(host.log, ElementsAre("open " + IniPath, "interval 450", "label D:\\Shots",
                                       "set SoundCB=0", "close", "click ToClipboardRB", "pump",
                                       "click TIFFRB", "pump", "click RectangleRB", "click D3DRB",
-                                      "pump", "click TimerCB", "click ToFileRB", "pump", "run open",
+                                      "pump", "click TimerCB", "disable ToClipboardRB", "click ToFileRB",
+                                      "set ToClipboardRB=0", "pump", "run open",
                                       "set AutorunCB=0", "run close"));
     EXPECT_THAT(CheckedAmong(host.panel, AllRadios),
                 ElementsAre(Control::RectangleRB, Control::D3DRB, Control::ToFileRB, Control::TIFFRB));
