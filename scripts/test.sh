@@ -19,6 +19,7 @@ ctest --preset native -j "$jobs"
 scripts/win32-deps.sh i686
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
+scripts/check-imports.sh build/win32/src/grabnook.exe
 
 scripts/win32-deps.sh x86_64
 cmake --preset win64 >/dev/null
@@ -28,4 +29,10 @@ source scripts/wine-session.sh
 trap wine_session_stop EXIT
 wine_session_start "$root/build/wine-test-prefix"
 # Tests that drive windows share one display, so they run one at a time.
-ctest --preset win64
+sixteen_bit='^SixteenBitDisplay\.'
+ctest --preset win64 -E "$sixteen_bit"
+wine_session_stop
+
+# The same prefix on a 16-bit display, for what only such a screen shows.
+WINE_SESSION_DEPTH=16 wine_session_start "$root/build/wine-test-prefix"
+ctest --preset win64 -R "$sixteen_bit"

@@ -142,10 +142,14 @@ if library tiff 4.5.0; then
     built
 fi
 
-if library openjpeg2 2.5.0; then
+# The stamp names the build's own allocator: msvcrt's _aligned_malloc family
+# is missing from Windows 2000, so OpenJPEG is told it has none and uses its
+# portable aligned allocation over malloc.
+if library openjpeg2 2.5.0-own-aligned-alloc; then
     fetch openjpeg2 2.5.0
     build "$tree" \
-        -DBUILD_STATIC_LIBS=ON -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF
+        -DBUILD_STATIC_LIBS=ON -DBUILD_CODEC=OFF -DBUILD_TESTING=OFF -DBUILD_DOC=OFF \
+        -DOPJ_HAVE__ALIGNED_MALLOC=OFF
     built
 fi
 

@@ -2,6 +2,7 @@
 # one is given) and a Wine prefix of our own, and stops only what it started.
 #   wine_session_start PREFIX_DIR [use-current-display]
 #   wine_session_stop
+# WINE_SESSION_DEPTH sets the bits per pixel of a display started here (24).
 
 _ws_xvfb_pid=""
 
@@ -14,7 +15,7 @@ wine_session_start() {
         for n in $(seq 90 140); do
             [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
         done
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 "1024x768x${WINE_SESSION_DEPTH:-24}" -nolisten tcp >/dev/null 2>&1 &
         _ws_xvfb_pid=$!
         export DISPLAY=":$n"
         local i

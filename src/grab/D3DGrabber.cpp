@@ -17,6 +17,8 @@ namespace {
 
 // D3D_SDK_VERSION with the debug-information bit set.
 constexpr UINT kSdkVersion = 0x80000020;
+
+using Direct3DCreate9Function = IDirect3D9*(WINAPI*)(UINT);
 constexpr DWORD kLockFlags = D3DLOCK_READONLY | D3DLOCK_NOSYSLOCK | D3DLOCK_NO_DIRTY_UPDATE;
 
 // The surface locked for reading; unlocked when it goes, errors included.
@@ -49,7 +51,7 @@ int DepthOf(HWND window) {
 // A white raster in the layout of the display's depth, filled from the surface.
 Raster CopySurface(const SurfaceLock& lock, std::uint32_t width, std::uint32_t height, int depth,
                    bool forceBgrx32) {
-    const RasterFormat format = forceBgrx32 ? RasterFormat::Bgrx32 : D3DRasterFormat(depth);
+    const RasterFormat format = forceBgrx32 ? RasterFormat::Bgrx32 : DisplayRasterFormat(depth);
     Raster raster(width, height, format);
     if (format == RasterFormat::Indexed8) {
         const win::WindowDc screen = win::WindowDc::Client(nullptr);
@@ -62,8 +64,14 @@ Raster CopySurface(const SurfaceLock& lock, std::uint32_t width, std::uint32_t h
 }  // namespace
 
 void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state) {
+    // DirectX 9 may be missing (Windows 2000 and XP came without it), so its
+    // library is looked for here rather than needed for the program to start.
+    // It stays loaded until every object made from it is released.
+    const win::unique_hmodule library(LoadLibraryA("d3d9.dll"));
+    const FARPROC create = library ? GetProcAddress(library.get(), "Direct3DCreate9") : nullptr;
     win::ComPtr<IDirect3D9> d3d;
-    d3d.Attach(Direct3DCreate9(kSdkVersion));
+    if (create)
+        d3d.Attach(reinterpret_cast<Direct3DCreate9Function>(reinterpret_cast<void (*)()>(create))(kSdkVersion));
     if (!d3d) {
         context.setStatus("DirectX not found!");
         return;

@@ -21,17 +21,17 @@ int DisplayDepth(HDC screen) {
     return GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
 }
 
-RasterFormat GdiRasterFormat(int depth) {
+// 16-bit screens are almost always 5-6-5. Taking a rarer 5-5-5 screen as
+// 5-6-5 loses nothing either: each of its colours has an exact 5-6-5 twin.
+// (The masks of a screen-compatible bitmap cannot tell: Wine reports 5-5-5
+// for every one.)
+RasterFormat DisplayRasterFormat(int depth) {
     switch (depth) {
     case 8: return RasterFormat::Indexed8;
-    case 16: return RasterFormat::Rgb555;
+    case 16: return RasterFormat::Rgb565;
     case 24: return RasterFormat::Bgr24;
     default: return RasterFormat::Bgrx32;
     }
-}
-
-RasterFormat D3DRasterFormat(int depth) {
-    return depth == 16 ? RasterFormat::Rgb565 : GdiRasterFormat(depth);
 }
 
 Palette DisplayColours(HDC screen) {

@@ -11,13 +11,9 @@ namespace grabnook {
 // Bits per pixel times planes of the given screen device context.
 int DisplayDepth(HDC screen);
 
-// The device-independent layout of a GDI grab: 16-bit displays give Rgb555,
-// depths without a layout of their own give Bgrx32.
-RasterFormat GdiRasterFormat(int depth);
-
-// The layout the Direct3D grabber fills from its 32-bit surface: 16-bit
-// displays give Rgb565 there.
-RasterFormat D3DRasterFormat(int depth);
+// The device-independent layout that holds a screen of this depth without
+// loss: 16 bits give Rgb565, depths without a layout of their own Bgrx32.
+RasterFormat DisplayRasterFormat(int depth);
 
 // The colours the screen reports: its system palette when it has one,
 // otherwise the halftone palette.

@@ -34,12 +34,15 @@ win::WindowDc SourceDc(const GdiSource& source) {
 }
 
 // A white raster of the source's size in the layout the display has now;
-// TIFF files take 32-bit pixels whatever the display.
+// TIFF files take 32-bit pixels whatever the display, and BMP files of a
+// 16-bit display are 5-5-5.
 DibRaster NewRaster(const GdiSource& source, const CaptureState& state) {
-    if (state.destination == Destination::File && state.imageFormat == ImageFormat::Tiff)
+    const bool toFile = state.destination == Destination::File;
+    if (toFile && state.imageFormat == ImageFormat::Tiff)
         return DibRaster(source.width, source.height, RasterFormat::Bgrx32);
     const win::WindowDc screen = win::WindowDc::Client(nullptr);
-    const RasterFormat format = GdiRasterFormat(DisplayDepth(screen.get()));
+    RasterFormat format = DisplayRasterFormat(DisplayDepth(screen.get()));
+    if (toFile && state.imageFormat == ImageFormat::Bmp && format == RasterFormat::Rgb565) format = RasterFormat::Rgb555;
     return DibRaster(source.width, source.height, format,
                      format == RasterFormat::Indexed8 ? DisplayColours(screen.get()) : Palette{});
 }

@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "ResourceIds.h"
 #include "shell/AppTitle.h"
 #include "shell/ControlIds.h"
 
@@ -10,12 +11,26 @@ namespace {
 // A zero-sized captioned popup: visible, it is only a taskbar button.
 constexpr DWORD AppStyle = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
 
+// Activation of the taskbar button, handed on once the activation is over.
+constexpr UINT PassActivation = WM_APP + 1;
+
+// The program's icon at a size the system asks for; shared icons are the
+// system's to free.
+HICON ProgramIcon(int sizeMetric) {
+    const int size = GetSystemMetrics(sizeMetric);
+    return static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_GRABNOOK), IMAGE_ICON, size, size, LR_SHARED));
+}
+
 }  // namespace
 
 Application::Application() {
     const int centreX = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int centreY = GetSystemMetrics(SM_CYSCREEN) / 2;
     CreateHandle({ids::ApplicationClass}, 0, AppTitle, AppStyle, {centreX, centreY, centreX, centreY}, nullptr);
+    // The taskbar button and Alt+Tab show the window's own icons.
+    SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(ProgramIcon(SM_CXICON)));
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(ProgramIcon(SM_CXSMICON)));
 }
 
 void Application::ShowTaskbarButton() {
@@ -24,6 +39,13 @@ void Application::ShowTaskbarButton() {
 
 void Application::HideTaskbarButton() {
     ShowWindow(Handle(), SW_HIDE);
+}
+
+void Application::ActivateMainWindow() const {
+    if (!IsWindowVisible(mainWindow_)) return;
+    HWND target = GetLastActivePopup(mainWindow_);
+    if (!IsWindowVisible(target) || !IsWindowEnabled(target)) target = mainWindow_;
+    SetForegroundWindow(target);
 }
 
 int Application::Run() {
@@ -91,6 +113,16 @@ LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (message == WM_CLOSE) {
             PostMessageA(mainWindow_, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        // A click on the taskbar button or Alt+Tab activates this window;
+        // the user means the main window, or the window it waits on.
+        if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+            PostMessageA(Handle(), PassActivation, 0, 0);
+            return 0;
+        }
+        if (message == PassActivation) {
+            ActivateMainWindow();
             return 0;
         }
     }

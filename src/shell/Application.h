@@ -37,6 +37,7 @@ protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void ActivateMainWindow() const;
     void Dispatch(MSG& message);
     // A WM_QUIT taken from the queue by an inner loop goes back for the outer one.
     void QuitSeen(const MSG& message);

@@ -86,6 +86,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // and open the next inside it.
         if (wParam == RepeatTimer::TimerId && capture_ && !closing_ && !ErrorBoxOpen()) capture_->CaptureTTimer();
         return 0;
+    case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0); return 0;
     case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case TrayIcon::CallbackMessage: OnTrayIcon(static_cast<UINT>(lParam)); return 0;
     case WM_CONTEXTMENU: {
@@ -174,6 +175,18 @@ void MainWindow::OnCommand(int id, int code) {
         break;
     default: break;
     }
+}
+
+void MainWindow::OnActivate(bool active, bool minimized) {
+    // As a dialog does: the keyboard focus returns to the control that had it.
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(Handle(), focus)) focusedControl_ = focus;
+        return;
+    }
+    if (minimized) return;
+    const bool remembered = focusedControl_ && IsChild(Handle(), focusedControl_) && IsWindowEnabled(focusedControl_);
+    SetFocus(remembered ? focusedControl_ : GetNextDlgTabItem(Handle(), nullptr, FALSE));
 }
 
 void MainWindow::OnChoiceClicked(Control control) {

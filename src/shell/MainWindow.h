@@ -41,6 +41,7 @@ private:
     void Exit();
     void OnClose();
 
+    void OnActivate(bool active, bool minimized);
     void OnCommand(int id, int code);
     void OnChoiceClicked(Control control);
     void DirSelSBClick();
@@ -74,6 +75,7 @@ private:
     // From the start of the closing sequence: late hook and timer messages are dropped.
     bool closing_ = false;
     int hoveredLink_ = 0;
+    HWND focusedControl_ = nullptr;
 };
 
 }  // namespace grabnook

@@ -1,6 +1,8 @@
 // The whole screen read from the Direct3D 9 front buffer.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "Desktop.h"
 #include "GrabnookTest.h"
 #include "ImageCompare.h"
@@ -8,6 +10,7 @@
 #include "Input.h"
 #include "TestWindows.h"
 #include "shell/ControlIds.h"
+#include "win/Handles.h"
 
 namespace grabnook::e2e {
 namespace {
@@ -43,6 +46,43 @@ TEST_F(Direct3DTest, FileEqualsTheGdiCaptureAndTheStatusBarSaysOk) {
         // buffer that is not the composed screen.
         RecordProperty("front_buffer", "differs from the screen here; compared with the front buffer only");
     }
+}
+
+// Wine told to refuse d3d9.dll to grabnook.exe, as a system without DirectX
+// 9 has none; the override is gone again at the end.
+class NoDirect3DForTheProgram {
+public:
+    NoDirect3DForTheProgram() {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, kOverrides, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            throw std::runtime_error("cannot write the DLL override");
+        const win::unique_hkey opened(key);
+        const char disabled[] = "";
+        RegSetValueExA(key, "d3d9", 0, REG_SZ, reinterpret_cast<const BYTE*>(disabled), sizeof disabled);
+    }
+    ~NoDirect3DForTheProgram() { RegDeleteKeyA(HKEY_CURRENT_USER, kOverrides); }
+    NoDirect3DForTheProgram(const NoDirect3DForTheProgram&) = delete;
+    NoDirect3DForTheProgram& operator=(const NoDirect3DForTheProgram&) = delete;
+
+private:
+    static constexpr char kOverrides[] = "Software\\Wine\\AppDefaults\\grabnook.exe\\DllOverrides";
+};
+
+// A system without DirectX 9 (Windows 2000 and XP as they came): the program
+// starts all the same, and a Direct3D capture reports "DirectX not found!"
+// and writes nothing.
+TEST_F(Direct3DTest, WithoutDirect3DNineTheProgramStartsAndSaysDirectXNotFound) {
+    const NoDirect3DForTheProgram noDirect3D;
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}, {"Mode", "1"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(grabnook.IsChecked(Control::D3DRB));
+
+    PressPrintScreen(ShiftKey);
+    ASSERT_TRUE(WaitUntil([&] { return grabnook.StatusText() == "DirectX not found!"; }, StepTimeout))
+        << "status: " << grabnook.StatusText();
+    EXPECT_TRUE(folder.FileNames().empty());
+    EXPECT_TRUE(grabnook.IsRunning());
 }
 
 }  // namespace

@@ -78,6 +78,36 @@ TEST_F(ErrorsTest, DirectoryThatDoesNotExistNamesTheFileAndTheSystemsReason) {
     EXPECT_TRUE(Answers(grabnook));
 }
 
+// A repeat timer whose every capture fails (the save folder is gone) shows
+// one error box at a time, not a new one inside the last at every tick; it
+// keeps its interval after OK, and Print Screen still stops it.
+TEST_F(ErrorsTest, FailingRepeatTimerShowsOneErrorBoxAtATime) {
+    WriteSettings({{"Directory", folder.PathOf("missing")}, {"Destination", "1"}, {"Format", "2"},
+                   {"Capture Interval", "100"}, {"On Timer", "1"}});
+    const Grabnook& grabnook = StartProgram();
+    PressPrintScreen(ShiftKey);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first failure" : "after OK");
+        const HWND box = WaitForMessageBox(grabnook.ProcessId(), StepTimeout);
+        ASSERT_NE(box, nullptr);
+        Observe(milliseconds{1500});  // 15 intervals
+        EXPECT_EQ(OpenMessageBoxes(grabnook.ProcessId()), 1);
+        if (round == 0) {
+            ASSERT_TRUE(DismissMessageBox(box, StepTimeout));
+        }
+    }
+
+    PressPrintScreen(NoModifier);
+    grabnook.Sync();
+    const HWND last = WaitForMessageBox(grabnook.ProcessId(), StepTimeout);
+    ASSERT_NE(last, nullptr);
+    ASSERT_TRUE(DismissMessageBox(last, StepTimeout));
+    Observe(milliseconds{1500});
+    EXPECT_EQ(OpenMessageBoxes(grabnook.ProcessId()), 0) << "the timer went on after Print Screen";
+    EXPECT_TRUE(Answers(grabnook));
+}
+
 TEST_F(ErrorsTest, SettingsFileThatCannotBeWrittenIsReportedOnSaving) {
     // A folder where the file should be: the system refuses to write it.
     ASSERT_TRUE(CreateDirectoryA(SettingsFilePath().c_str(), nullptr));

@@ -163,11 +163,15 @@ Image ReadJp2(const std::string& path) {
     if (!header || !opj_decode(codec.get(), stream.get(), decoded.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
         Fail("OpenJPEG cannot decode", path);
-    if (decoded->numcomps < 3) Fail("fewer than three components in", path);
+    // A fourth component, or one declared as opacity, would make a viewer
+    // show another picture than the three colours alone.
+    if (decoded->numcomps != 3) Fail("not exactly three components in", path);
     const opj_image_comp_t* c = decoded->comps;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         if (c[i].prec != 8 || c[i].dx != 1 || c[i].dy != 1 || c[i].w != c[0].w || c[i].h != c[0].h)
             Fail("components of unexpected shape in", path);
+        if (c[i].alpha != 0) Fail("an opacity channel in", path);
+    }
     Image image{static_cast<int>(c[0].w), static_cast<int>(c[0].h), {}};
     const std::size_t count = std::size_t{c[0].w} * c[0].h;
     image.pixels.reserve(count);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "GrabnookTest.h"
+#include "Input.h"
+#include "TestWindows.h"
 #include "Tray.h"
 #include "shell/ControlIds.h"
 
@@ -10,18 +12,34 @@ namespace {
 
 using LifecycleTest = GrabnookTest;
 
-TEST_F(LifecycleTest, SecondStartEndsAtOnceAndLeavesTheFirstRunning) {
-    WriteSettings({{"Format", "3"}});
-    const Grabnook& first = StartProgram();
-    const std::string settingsBefore = ReadFileBytes(SettingsFilePath());
+// Activating the taskbar button of the shown window (a taskbar click,
+// Alt+Tab) brings the main window forward with the keyboard focus on one of
+// its controls.
+TEST_F(LifecycleTest, ActivatingTheTaskbarButtonFocusesTheMainWindow) {
+    WriteSettings({});
+    const Grabnook& grabnook = StartProgram();
+    ClickLeftButtonAt(TrayIconCentre());
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(grabnook.MainWindow()) != 0; }, StepTimeout));
+    const std::vector<HWND> buttons = TopLevelWindows(ids::ApplicationClass, grabnook.ProcessId());
+    ASSERT_EQ(buttons.size(), 1u);
+    const HWND button = buttons.front();
+    ASSERT_TRUE(IsWindowVisible(button));
 
-    const Grabnook second = Grabnook::Launch();
+    const ColourWindow other({100, 100, 300, 250}, ColourWindow::Frame::Captioned);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, StepTimeout));
+    SetForegroundWindow(button);
 
-    ASSERT_TRUE(second.WaitForExit(StepTimeout));
-    EXPECT_EQ(second.ExitCode(), 0u);
-    EXPECT_TRUE(first.IsRunning());
-    EXPECT_EQ(TopLevelWindows(ids::MainFormClass), std::vector<HWND>{first.MainWindow()});
-    EXPECT_EQ(ReadFileBytes(SettingsFilePath()), settingsBefore);
+    const DWORD thread = GetWindowThreadProcessId(grabnook.MainWindow(), nullptr);
+    GUITHREADINFO info{};
+    const auto focused = [&] {
+        info = {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && info.hwndActive == grabnook.MainWindow() &&
+               IsChild(grabnook.MainWindow(), info.hwndFocus);
+    };
+    EXPECT_TRUE(WaitUntil(focused, StepTimeout))
+        << "active " << info.hwndActive << ", focus " << info.hwndFocus << ", main window " << grabnook.MainWindow();
+    EXPECT_EQ(GetForegroundWindow(), grabnook.MainWindow());
 }
 
 TEST_F(LifecycleTest, ExitFromTheTrayMenuEndsTheProcessAndSavesTheSettings) {

@@ -25,6 +25,13 @@ BOOL CALLBACK CollectStatic(HWND child, LPARAM parameter) {
 
 }  // namespace
 
+int OpenMessageBoxes(DWORD processId) {
+    int open = 0;
+    for (const HWND box : TopLevelWindows(DialogClass, processId))
+        if (IsWindowVisible(box) && WindowText(box) == AppTitle) ++open;
+    return open;
+}
+
 HWND WaitForMessageBox(DWORD processId, milliseconds timeout) {
     HWND found = nullptr;
     WaitUntil(

@@ -9,6 +9,8 @@
 
 namespace grabnook::e2e {
 
+// The message boxes of the process on the screen now.
+int OpenMessageBoxes(DWORD processId);
 // Waits for a message box of the process; null when none came in time.
 HWND WaitForMessageBox(DWORD processId, milliseconds timeout);
 // The message the box shows.

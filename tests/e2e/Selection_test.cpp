@@ -59,6 +59,39 @@ TEST_F(SelectionTest, DraggedRectangleInEitherDirectionIsCapturedExactly) {
     }
 }
 
+// Alt+F4 on the frozen screen only ends the selection: a drag without Ctrl+
+// Print Screen captures nothing, and the next Ctrl+Print Screen selects as
+// the first one did.
+TEST_F(SelectionTest, AltF4OnTheOverlayEndsTheSelectionAndTheNextOneWorks) {
+    const ColourWindow scene({200, 150, 600, 450}, ColourWindow::Frame::None);
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(scene.WaitUntilShown(StepTimeout));
+    const Image expected = GrabScreen().Crop(150, 120, 270, 280);
+
+    PressPrintScreen(CtrlKey);
+    ASSERT_TRUE(WaitUntil([&] { return OverlayShown(grabnook); }, StepTimeout));
+    const std::vector<HWND> overlays = TopLevelWindows(ids::CaptureFormClass, grabnook.ProcessId());
+    ASSERT_EQ(overlays.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlays.front(); }, StepTimeout));
+    PressAltF4();
+    grabnook.Sync();
+    ASSERT_TRUE(WaitUntil([&] { return !OverlayShown(grabnook); }, StepTimeout));
+    EXPECT_TRUE(IsWindow(overlays.front())) << "the close request destroyed the overlay";
+
+    DragAsTheProgramSeesIt(grabnook, {150, 120}, {420, 400});
+    grabnook.Sync();
+    EXPECT_TRUE(folder.CaptureNames().empty()) << "a drag after Alt+F4 still selected";
+
+    PressPrintScreen(CtrlKey);
+    ASSERT_TRUE(WaitUntil([&] { return OverlayShown(grabnook); }, StepTimeout));
+    grabnook.Sync();
+    DragAsTheProgramSeesIt(grabnook, {150, 120}, {420, 400});
+    const std::vector<std::string> names = WaitForCaptures(1);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.back())), expected));
+}
+
 TEST_F(SelectionTest, PickedWindowIsCapturedWithItsFrame) {
     const ColourWindow target({300, 200, 620, 440}, ColourWindow::Frame::Captioned);
     WriteSettings({{"Destination", "1"}, {"Format", "2"}});

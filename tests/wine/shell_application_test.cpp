@@ -4,15 +4,51 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "ResourceIds.h"
 #include "output/Error.h"
 #include "shell/Application.h"
 #include "shell/KeysWindow.h"
 #include "shell/UiFonts.h"
 #include "shell/Window.h"
+#include "win/Handles.h"
 
 namespace grabnook {
 namespace {
+
+// An icon drawn on white at the given size, pixel by pixel.
+std::vector<std::uint32_t> Drawn(HICON icon, int size) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const win::unique_hbitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win::unique_mem_dc memory(CreateCompatibleDC(nullptr));
+    if (!bitmap || !memory) return {};
+    const win::SelectGuard select(memory.get(), bitmap.get());
+    const RECT all{0, 0, size, size};
+    FillRect(memory.get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(memory.get(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    return {pixels, pixels + size * size};
+}
+
+// The taskbar button and Alt+Tab show the application window's own icons,
+// which are the program's, not the system's generic one.
+TEST(Application, TaskbarButtonShowsTheProgramIcon) {
+    const Application application;
+    for (const auto& [type, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
+        const auto shown = reinterpret_cast<HICON>(SendMessageA(application.Handle(), WM_GETICON, type, 0));
+        ASSERT_NE(shown, nullptr) << "icon type " << type;
+        const int size = GetSystemMetrics(metric);
+        const win::unique_hicon program(static_cast<HICON>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_GRABNOOK), IMAGE_ICON, size, size, 0)));
+        ASSERT_NE(program.get(), nullptr);
+        EXPECT_EQ(Drawn(shown, size), Drawn(program.get(), size)) << "icon type " << type;
+    }
+}
 
 TEST(Application, QuitSeenByAnInnerPumpStillEndsTheLoop) {
     Application application;
