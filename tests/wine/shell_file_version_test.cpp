@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "shell/FileVersion.h"
+#include "WineSupport.h"
 #include "shell/ModulePath.h"
 
 namespace grabnook {
@@ -42,7 +44,13 @@ TEST(ReadFileVersion, GrabnookShowsAllFourParts) {
 }
 
 TEST(ReadFileVersion, EmptyWithoutVersionResource) {
-    EXPECT_EQ(ReadFileVersion(), "") << "the test program carries no version resource";
+    const test::TempDir dir;
+    const std::string notAProgram = dir.Path() + "\\notes.txt";
+    {
+        std::ofstream file(notAProgram);
+        file << "no resources in here";
+    }
+    EXPECT_EQ(ReadFileVersion(notAProgram), "");
     EXPECT_EQ(ReadFileVersion("C:\\no such file.exe"), "");
 }
 
