@@ -36,7 +36,7 @@ private:
     int ImageOfCommand(UINT command) const;
 
     win::unique_hmenu menu_;
-    HIMAGELIST images_;
+    HIMAGELIST images_;  // kept by ShellImages, which outlives the menu
     int imageSize_;
     // Room around the image and the text.
     int gap_;
