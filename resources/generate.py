@@ -3,7 +3,8 @@
 
 Usage: generate.py OUTPUT_DIR
 The pictures are drawn in logo.py (program icon), glyphs.py (menu images, button
-glyphs, small icons) and about.py (flag, donation button); the sound in sound.py.
+glyphs, small icons: 16-pixel art, also drawn larger for scaled displays) and
+about.py (flag, donation button); the sound in sound.py.
 The output depends on nothing but this code, so the same files come out every time."""
 
 import os
@@ -16,17 +17,20 @@ import bitmapfiles  # noqa: E402
 import glyphs  # noqa: E402
 import logo  # noqa: E402
 import sound  # noqa: E402
-from pixels import Canvas  # noqa: E402
+from pixels import Canvas, resized  # noqa: E402
 
 ICON_SIZES = (48, 32, 24, 16)
+# The menu images, button glyphs and small icons are drawn at each of these;
+# the program shows the one that suits the screen's DPI (16 at 96, 24 at 144).
+PICTURE_SIZES = (16, 20, 24, 32)
 
 
-def menu_strip():
-    images = glyphs.menu_images()
-    strip = Canvas(16 * len(images), 16)
-    for index, image in enumerate(images):
-        strip.paste(image, 16 * index, 0)
-    return strip
+def strip(pictures, size):
+    """The pictures side by side, each at size x size."""
+    out = Canvas(size * len(pictures), size)
+    for index, picture in enumerate(pictures):
+        out.paste(resized(picture, size, size), size * index, 0)
+    return out
 
 
 def outputs():
@@ -35,15 +39,16 @@ def outputs():
     files = {
         "grabnook.ico": bitmapfiles.ico([(image, bits) for bits in (32, 8)
                                          for image in icon_images]),
-        "menu_images.bmp": bitmapfiles.bmp32(menu_strip()),
         "flag.bmp": bitmapfiles.bmp24(about.flag()),
         "donate.bmp": bitmapfiles.bmp24(about.donate()),
         "ok.wav": sound.wave_file(sound.click_samples()),
     }
-    for name, glyph in glyphs.button_glyphs().items():
-        files[f"glyph_{name}.bmp"] = bitmapfiles.bmp32(glyph)
+    for size in PICTURE_SIZES:
+        files[f"menu_images_{size}.bmp"] = bitmapfiles.bmp32(strip(glyphs.menu_images(), size))
+        files[f"glyphs_{size}.bmp"] = bitmapfiles.bmp32(strip(glyphs.button_glyphs(), size))
     for name, icon in glyphs.small_icons().items():
-        files[f"small_{name}.ico"] = bitmapfiles.ico([(icon, 32), (icon, 8)])
+        files[f"small_{name}.ico"] = bitmapfiles.ico([(resized(icon, size, size), bits) for bits in (32, 8)
+                                                      for size in PICTURE_SIZES])
     return files
 
 

@@ -349,13 +349,8 @@ def menu_images():
 
 
 def button_glyphs():
-    """Pictures of the directory, keys, save-settings and exit buttons."""
-    return {
-        "dirsel": picture(FOLDER),
-        "keys": picture(KEYBOARD),
-        "saveset": picture(DISK),
-        "exit": picture(POWER),
-    }
+    """Pictures of the directory, keys, save-settings and exit buttons, in that order."""
+    return [picture(FOLDER), picture(KEYBOARD), picture(DISK), picture(POWER)]
 
 
 def small_icons():

@@ -68,6 +68,16 @@ def from_art(art, palette):
     return canvas
 
 
+def resized(canvas, width, height):
+    """A copy of canvas at another size, each pixel taken from the source pixel
+    under its centre, so pixel art stays crisp and alpha stays what it was."""
+    out = Canvas(width, height)
+    out.pixels = [canvas.get((2 * x + 1) * canvas.width // (2 * width),
+                             (2 * y + 1) * canvas.height // (2 * height))
+                  for y in range(height) for x in range(width)]
+    return out
+
+
 def recolour(canvas, mapping):
     """A copy of canvas with every visible pixel passed through mapping(rgba)."""
     out = Canvas(canvas.width, canvas.height)

@@ -106,8 +106,9 @@ class GeneratedFiles(unittest.TestCase):
             with open(self.path(name), "rb") as a, open(os.path.join(other, name), "rb") as b:
                 self.assertEqual(a.read(), b.read(), name)
 
-    ICONS = {"grabnook.ico": (16, 24, 32, 48), "small_system.ico": (16,),
-             "small_home.ico": (16,), "small_mail.ico": (16,)}
+    PICTURE_SIZES = (16, 20, 24, 32)
+    ICONS = {"grabnook.ico": (16, 24, 32, 48), "small_system.ico": PICTURE_SIZES,
+             "small_home.ico": PICTURE_SIZES, "small_mail.ico": PICTURE_SIZES}
 
     def test_icons_have_every_size_at_8_and_32_bits(self):
         for name, sizes in self.ICONS.items():
@@ -147,32 +148,63 @@ class GeneratedFiles(unittest.TestCase):
                 else:
                     self.assertNotEqual(p[:3], (0, 0, 0), (name, x, y))
 
-    def test_menu_strip(self):
-        width, height, bits, rows, _ = read_bmp(self.path("menu_images.bmp"))
-        self.assertEqual((width, height, bits), (240, 16, 32))
-        self.assert_clean_alpha(rows, "menu_images.bmp")
-        cells = [[p for row in rows for p in row[16 * i:16 * i + 16]] for i in range(15)]
-        for i, cell in enumerate(cells):
-            self.assertGreater(sum(1 for p in cell if p[3]), 40, f"image {i} is drawn")
-        self.assertEqual(len({tuple(c) for c in cells}), 15, "all images differ")
-        # Selected and not-selected pairs: the entries have no check marks, so the
-        # picture alone must tell them apart: coloured versus grey.
-        pairs = ((3, 4), (5, 6), (7, 8), (9, 10), (11, 12), (13, 14))
-        for chosen, other in pairs:
-            self.assertTrue(any(chroma(p) > 80 for p in cells[chosen] if p[3]), chosen)
-            self.assertTrue(all(is_grey(p) for p in cells[other] if p[3]), other)
-        # Every selected image carries the same round mark in its bottom-right corner.
-        mark_area = [(x, y) for y in range(9, 16) for x in range(9, 16)
-                     if x not in (9, 15) or y not in (9, 15)]
-        marks = {tuple(rows[y][16 * chosen + x] for x, y in mark_area) for chosen, _ in pairs}
-        self.assertEqual(len(marks), 1)
+    def read_strip(self, name, size, count):
+        """The cells of a strip of count square pictures, each a list of rows."""
+        width, height, bits, rows, _ = read_bmp(self.path(name))
+        self.assertEqual((width, height, bits), (count * size, size, 32), name)
+        self.assert_clean_alpha(rows, name)
+        return [[row[size * i:size * (i + 1)] for row in rows] for i in range(count)]
+
+    def assert_same_picture_larger(self, small, large, where):
+        """Drawn larger, a picture keeps its colours (nothing blended) and its coverage."""
+        def colours(cell):
+            return {p for row in cell for p in row if p[3]}
+
+        def coverage(cell):
+            return sum(1 for row in cell for p in row if p[3]) / len(cell) ** 2
+
+        self.assertEqual(colours(large), colours(small), where)
+        self.assertAlmostEqual(coverage(large), coverage(small), delta=0.08, msg=where)
+        if len(large) == 2 * len(small):
+            self.assertEqual(large, [[p for p in row for _ in (0, 1)] for row in small for _ in (0, 1)],
+                             where)
+
+    def test_menu_strips(self):
+        small = self.read_strip("menu_images_16.bmp", 16, 15)
+        for size in self.PICTURE_SIZES:
+            cells = self.read_strip(f"menu_images_{size}.bmp", size, 15)
+            for i, cell in enumerate(cells):
+                self.assertGreater(sum(1 for row in cell for p in row if p[3]), 40, (size, i))
+                self.assert_same_picture_larger(small[i], cell, (size, i))
+            self.assertEqual(len({str(c) for c in cells}), 15, "all images differ")
+            # Selected and not-selected pairs: the entries have no check marks, so the
+            # picture alone must tell them apart: coloured versus grey.
+            pairs = ((3, 4), (5, 6), (7, 8), (9, 10), (11, 12), (13, 14))
+            for chosen, other in pairs:
+                self.assertTrue(any(chroma(p) > 80 for row in cells[chosen] for p in row if p[3]),
+                                (size, chosen))
+                self.assertTrue(all(is_grey(p) for row in cells[other] for p in row if p[3]),
+                                (size, other))
+            # Every selected image carries the same round mark in its bottom-right corner.
+            inside_mark = range(size * 10 // 16 + 1, size * 15 // 16)
+            marks = {tuple(cells[chosen][y][x] for y in inside_mark for x in inside_mark)
+                     for chosen, _ in pairs}
+            self.assertEqual(len(marks), 1, size)
 
     def test_button_glyphs(self):
-        for name in ("dirsel", "keys", "saveset", "exit"):
-            width, height, bits, rows, _ = read_bmp(self.path(f"glyph_{name}.bmp"))
-            self.assertEqual((width, height, bits), (16, 16, 32), name)
-            self.assert_clean_alpha(rows, name)
-            self.assertTrue(any(p[3] for row in rows for p in row), name)
+        small = self.read_strip("glyphs_16.bmp", 16, 4)
+        for size in self.PICTURE_SIZES:
+            for i, cell in enumerate(self.read_strip(f"glyphs_{size}.bmp", size, 4)):
+                self.assertTrue(any(p[3] for row in cell for p in row), (size, i))
+                self.assert_same_picture_larger(small[i], cell, (size, i))
+
+    def test_small_icons_drawn_larger_show_the_same_picture(self):
+        for name, sizes in self.ICONS.items():
+            if name == "grabnook.ico":
+                continue
+            images = {w: rows for w, bits, (_, _, _, rows, _) in read_ico(self.path(name)) if bits == 32}
+            for size in sizes:
+                self.assert_same_picture_larger(images[16], images[size], (name, size))
 
     def test_about_pictures(self):
         width, height, bits, rows, _ = read_bmp(self.path("flag.bmp"))

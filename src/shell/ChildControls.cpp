@@ -15,6 +15,14 @@ HWND CreateChild(HWND parent, const ChildLayout& layout, HFONT font) {
     return child;
 }
 
+ChildLayout Scaled(ChildLayout layout, const DpiScale& scale) {
+    layout.x = scale(layout.x);
+    layout.y = scale(layout.y);
+    layout.width = scale(layout.width);
+    layout.height = scale(layout.height);
+    return layout;
+}
+
 void FitLabelToText(HWND label) {
     const std::string text = WindowText(label);
     const win::WindowDc dc = win::WindowDc::Client(label);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "shell/DpiScale.h"
+
 namespace grabnook {
 
 struct ChildLayout {
@@ -18,6 +20,9 @@ struct ChildLayout {
 };
 
 HWND CreateChild(HWND parent, const ChildLayout& layout, HFONT font);
+
+// A layout drawn at 96 DPI with its place and size scaled to the screen's.
+ChildLayout Scaled(ChildLayout layout, const DpiScale& scale);
 
 // Makes a label as wide as its text in its font, so only the text reacts to the mouse.
 void FitLabelToText(HWND label);

@@ -8,6 +8,7 @@ namespace grabnook {
 namespace {
 
 constexpr DWORD KeysStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+// Places and sizes at 96 DPI, scaled to the screen's when the window is made.
 constexpr int ClientWidth = 208, ClientHeight = 72;
 constexpr COLORREF KeyColour = RGB(0, 0, 255);
 
@@ -37,17 +38,17 @@ bool IsKeyLabel(int id) {
 
 }  // namespace
 
-KeysWindow::KeysWindow(HWND owner, const UiFonts& fonts, HICON icon) {
+KeysWindow::KeysWindow(HWND owner, const UiFonts& fonts, HICON icon, const DpiScale& scale) {
     CreateHandle({ids::KbdFormClass, icon, icon, nullptr, GetSysColorBrush(COLOR_BTNFACE)}, 0, "Keys",
-                 KeysStyle, CentredBounds(ClientWidth, ClientHeight, KeysStyle, 0), owner);
+                 KeysStyle, CentredBounds(scale(ClientWidth), scale(ClientHeight), KeysStyle, 0), owner);
     const HWND window = Handle();
-    CreateChild(window, {"BUTTON", "Keys", BS_GROUPBOX, 0, 0, ClientWidth, ClientHeight, ids::KeysGB},
-                fonts.Normal());
+    const auto place = [&](const ChildLayout& layout) {
+        return CreateChild(window, Scaled(layout, scale), fonts.Normal());
+    };
+    place({"BUTTON", "Keys", BS_GROUPBOX, 0, 0, ClientWidth, ClientHeight, ids::KeysGB});
     for (const Row& row : Rows) {
-        FitLabelToText(CreateChild(window, {"STATIC", row.key, Label, KeyX, row.y, 0, LabelHeight, row.keyId},
-                                   fonts.Normal()));
-        FitLabelToText(CreateChild(
-            window, {"STATIC", row.action, Label, ActionX, row.y, 0, LabelHeight, row.actionId}, fonts.Normal()));
+        FitLabelToText(place({"STATIC", row.key, Label, KeyX, row.y, 0, LabelHeight, row.keyId}));
+        FitLabelToText(place({"STATIC", row.action, Label, ActionX, row.y, 0, LabelHeight, row.actionId}));
     }
 }
 

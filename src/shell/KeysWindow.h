@@ -2,6 +2,7 @@
 // from the main window; closing it only hides it for the next time.
 #pragma once
 
+#include "shell/DpiScale.h"
 #include "shell/UiFonts.h"
 #include "shell/Window.h"
 
@@ -9,7 +10,7 @@ namespace grabnook {
 
 class KeysWindow : public Window {
 public:
-    KeysWindow(HWND owner, const UiFonts& fonts, HICON icon);
+    KeysWindow(HWND owner, const UiFonts& fonts, HICON icon, const DpiScale& scale);
 
 protected:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -42,10 +42,12 @@ struct Placed {
     Font font = Font::Normal;
 };
 
-ChildLayout At(const Placed& placed) {
-    ChildLayout layout = placed.layout;
-    layout.x += placed.origin.x;
-    layout.y += placed.origin.y;
+// The group's corner and the control's place in the group are scaled apart,
+// as the control would be scaled inside its group.
+ChildLayout At(const Placed& placed, const DpiScale& scale) {
+    ChildLayout layout = Scaled(placed.layout, scale);
+    layout.x += scale(placed.origin.x);
+    layout.y += scale(placed.origin.y);
     return layout;
 }
 
@@ -152,10 +154,10 @@ void AddTooltips(HWND window) {
 
 }  // namespace
 
-void CreateMainControls(HWND window, const UiFonts& fonts, const ShellImages& images) {
-    for (const Placed& placed : Controls) CreateChild(window, At(placed), FontOf(fonts, placed.font));
-    CreateChild(window, {STATUSCLASSNAMEA, "", CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 360,
-                         MainClientWidth, 19, ids::StatusSB}, fonts.Normal());
+void CreateMainControls(HWND window, const UiFonts& fonts, const ShellImages& images, const DpiScale& scale) {
+    for (const Placed& placed : Controls) CreateChild(window, At(placed, scale), FontOf(fonts, placed.font));
+    CreateChild(window, Scaled({STATUSCLASSNAMEA, "", CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, 360,
+                                MainClientWidth, 19, ids::StatusSB}, scale), fonts.Normal());
 
     SendDlgItemMessageA(window, IdOf(Control::GDIRB), BM_SETCHECK, BST_CHECKED, 0);
     SendDlgItemMessageA(window, IdOf(Control::SoundCB), BM_SETCHECK, BST_CHECKED, 0);
@@ -167,7 +169,7 @@ void CreateMainControls(HWND window, const UiFonts& fonts, const ShellImages& im
     SetButtonIcon(window, ids::ExitSB, images.exitGlyph.get());
     AddTooltips(window);
 
-    SetPicture(window, ids::Image1, IMAGE_ICON, images.programIcon.get());
+    SetPicture(window, ids::Image1, IMAGE_ICON, images.aboutIcon.get());
     SetPicture(window, ids::SystemIconI, IMAGE_ICON, images.systemIcon.get());
     SetPicture(window, ids::HomeIconI, IMAGE_ICON, images.homeIcon.get());
     SetPicture(window, ids::MailIconI, IMAGE_ICON, images.mailIcon.get());

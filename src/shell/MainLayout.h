@@ -4,11 +4,14 @@
 
 #include <windows.h>
 
+#include "shell/DpiScale.h"
 #include "shell/ShellImages.h"
 #include "shell/UiFonts.h"
 
 namespace grabnook {
 
+// The client area at 96 DPI; like every place and size of the layout, it is
+// scaled to the screen's DPI.
 inline constexpr int MainClientWidth = 233;
 inline constexpr int MainClientHeight = 379;
 
@@ -18,6 +21,6 @@ inline constexpr char MailAddress[] = "support@grabnook.invalid";
 inline constexpr char MailLink[] = "mailto:support@grabnook.invalid?subject=Grabnook";
 inline constexpr char DonateAddress[] = "https://grabnook.invalid/donate";
 
-void CreateMainControls(HWND window, const UiFonts& fonts, const ShellImages& images);
+void CreateMainControls(HWND window, const UiFonts& fonts, const ShellImages& images, const DpiScale& scale);
 
 }  // namespace grabnook

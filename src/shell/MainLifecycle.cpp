@@ -41,7 +41,7 @@ void MainWindow::FormCreate() {
     settingsHost_ = std::make_unique<ShellSettingsHost>(*captureHost_, GetDlgItem(Handle(), ids::DirL));
     trayIcon_ = std::make_unique<TrayIcon>(Handle(), images_.programIconSmall.get());
 
-    kbdForm_ = std::make_unique<KeysWindow>(Handle(), fonts_, images_.programIcon.get());
+    kbdForm_ = std::make_unique<KeysWindow>(Handle(), fonts_, images_.programIcon.get(), scale_);
     application_.AddDialogWindow(kbdForm_->Handle());
     captureForm_ = std::make_unique<CaptureOverlay>(application_, [this] { capture_->CancelRectPick(); });
 

@@ -24,8 +24,8 @@ constexpr DWORD MainStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr COLORREF Blue = RGB(0, 0, 255);
 constexpr COLORREF Red = RGB(255, 0, 0);
 
-RECT MainBounds() {
-    return CentredBounds(MainClientWidth, MainClientHeight, MainStyle, 0);
+RECT MainBounds(const DpiScale& scale) {
+    return CentredBounds(scale(MainClientWidth), scale(MainClientHeight), MainStyle, 0);
 }
 
 bool IsChoice(int id) {
@@ -57,10 +57,11 @@ struct ItemListDeleter {
 
 }  // namespace
 
-MainWindow::MainWindow(Application& application) : application_(application) {
+MainWindow::MainWindow(Application& application)
+    : application_(application), fonts_(scale_), images_(scale_), popupMenu_(images_, scale_) {
     const WindowClass windowClass{ids::MainFormClass, images_.programIcon.get(), images_.programIconSmall.get(),
                                   nullptr, GetSysColorBrush(COLOR_BTNFACE)};
-    CreateHandle(windowClass, 0, AppTitle, MainStyle, MainBounds(), application.Handle());
+    CreateHandle(windowClass, 0, AppTitle, MainStyle, MainBounds(scale_), application.Handle());
 }
 
 MainWindow::~MainWindow() {
@@ -72,7 +73,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (trayIcon_ && trayIcon_->HandleTaskbarCreated(message)) return 0;
     switch (message) {
     case WM_CREATE:
-        CreateMainControls(Handle(), fonts_, images_);
+        CreateMainControls(Handle(), fonts_, images_, scale_);
         FormCreate();
         return 0;
     case WM_SNAPKEY:
@@ -265,7 +266,7 @@ void MainWindow::ShowTrayMenu() {
 
 void MainWindow::Restore() {
     if (!IsWindowVisible(Handle())) {
-        const RECT bounds = MainBounds();
+        const RECT bounds = MainBounds(scale_);
         SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     ShowWindow(Handle(), SW_SHOW);

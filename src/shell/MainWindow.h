@@ -9,6 +9,7 @@
 #include "capture/CaptureController.h"
 #include "hooks/HookThread.h"
 #include "shell/CaptureOverlay.h"
+#include "shell/DpiScale.h"
 #include "shell/KeysWindow.h"
 #include "shell/PopupMenu.h"
 #include "shell/RepeatTimer.h"
@@ -59,6 +60,8 @@ private:
     void MinimizeToTray();
 
     Application& application_;
+    // Read once: the windows keep the size they were made at.
+    const DpiScale scale_ = DpiScale::OfScreen();
     UiFonts fonts_;
     ShellImages images_;
     PopupMenu popupMenu_;

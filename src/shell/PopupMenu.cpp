@@ -2,20 +2,14 @@
 
 #include <string>
 
-#include "ResourceIds.h"
 #include "shell/ControlIds.h"
-#include "shell/ShellImages.h"
 
 namespace grabnook {
 
 namespace {
 
-constexpr int ImageSize = 16;
-constexpr int ImageCount = 15;
 // Images of the entries whose picture never changes.
 constexpr int RestoreImage = 0, MinimizeImage = 1, ExitImage = 2;
-// Room around the image and the text.
-constexpr int Gap = 4;
 
 struct Entry {
     int command;  // 0 for a separator
@@ -46,17 +40,14 @@ HFONT CreateMenuFont() {
     return CreateFontIndirectA(&metrics.lfMenuFont);
 }
 
-HIMAGELIST LoadMenuImages() {
-    const HIMAGELIST list = ImageList_Create(ImageSize, ImageSize, ILC_COLOR32, ImageCount, 0);
-    const win::unique_hbitmap strip(LoadBitmapResource(IDB_MENU_IMAGES));
-    ImageList_Add(list, strip.get(), nullptr);
-    return list;
-}
-
 }  // namespace
 
-PopupMenu::PopupMenu()
-    : menu_(CreatePopupMenu()), images_(LoadMenuImages()), font_(CreateMenuFont()) {
+PopupMenu::PopupMenu(const ShellImages& images, const DpiScale& scale)
+    : menu_(CreatePopupMenu()),
+      images_(images.menuImages.get()),
+      imageSize_(images.pictureSize),
+      gap_(scale(4)),
+      font_(CreateMenuFont()) {
     for (const Entry& entry : Entries) {
         if (entry.command == 0) {
             AppendMenuA(menu_.get(), MF_SEPARATOR, 0, nullptr);
@@ -95,8 +86,8 @@ bool PopupMenu::Measure(MEASUREITEMSTRUCT& item) const {
     const win::SelectGuard font(screen.get(), font_.get());
     SIZE extent{};
     GetTextExtentPoint32A(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
-    item.itemWidth = static_cast<UINT>(Gap + ImageSize + 2 * Gap + extent.cx + 2 * Gap);
-    const LONG height = extent.cy + Gap > ImageSize + Gap ? extent.cy + Gap : ImageSize + Gap;
+    item.itemWidth = static_cast<UINT>(gap_ + imageSize_ + 2 * gap_ + extent.cx + 2 * gap_);
+    const LONG height = extent.cy + gap_ > imageSize_ + gap_ ? extent.cy + gap_ : imageSize_ + gap_;
     item.itemHeight = static_cast<UINT>(height);
     return true;
 }
@@ -107,13 +98,13 @@ bool PopupMenu::Draw(const DRAWITEMSTRUCT& item) const {
     const HDC dc = item.hDC;
     RECT area = item.rcItem;
     FillRect(dc, &area, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
-    const int imageTop = area.top + (area.bottom - area.top - ImageSize) / 2;
-    ImageList_Draw(images_.get(), ImageOfCommand(item.itemID), dc, area.left + Gap, imageTop, ILD_TRANSPARENT);
+    const int imageTop = area.top + (area.bottom - area.top - imageSize_) / 2;
+    ImageList_Draw(images_, ImageOfCommand(item.itemID), dc, area.left + gap_, imageTop, ILD_TRANSPARENT);
 
     const win::SelectGuard font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));
-    area.left += Gap + ImageSize + 2 * Gap;
+    area.left += gap_ + imageSize_ + 2 * gap_;
     DrawTextA(dc, CaptionOf(item.itemID), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
     return true;
 }

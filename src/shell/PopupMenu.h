@@ -7,6 +7,8 @@
 
 #include <array>
 
+#include "shell/DpiScale.h"
+#include "shell/ShellImages.h"
 #include "shell/logic/MenuImages.h"
 #include "win/Handles.h"
 
@@ -14,7 +16,9 @@ namespace grabnook {
 
 class PopupMenu {
 public:
-    PopupMenu();
+    // The entries show images from images.menuImages; their rows grow with the
+    // menu font and the images.
+    PopupMenu(const ShellImages& images, const DpiScale& scale);
 
     void SetImage(MenuEntry entry, int image);
     int Image(MenuEntry entry) const;
@@ -32,7 +36,10 @@ private:
     int ImageOfCommand(UINT command) const;
 
     win::unique_hmenu menu_;
-    win::unique_himagelist images_;
+    HIMAGELIST images_;  // kept by ShellImages, which outlives the menu
+    int imageSize_;
+    // Room around the image and the text.
+    int gap_;
     win::unique_hfont font_;
     std::array<int, 6> choiceImages_{};
 };

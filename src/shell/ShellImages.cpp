@@ -1,22 +1,39 @@
 #include "shell/ShellImages.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "ResourceIds.h"
+#include "shell/logic/PictureSize.h"
 
 namespace grabnook {
 
 namespace {
+
+constexpr int ProgramIconSizes[] = {16, 24, 32, 48};
+// The sizes the resources hold the glyphs, menu images and small icons at, and
+// the strips of each size in the same order.
+constexpr int PictureSizes[] = {16, 20, 24, 32};
+constexpr int GlyphStrips[] = {IDB_GLYPHS_16, IDB_GLYPHS_20, IDB_GLYPHS_24, IDB_GLYPHS_32};
+constexpr int MenuImageStrips[] = {IDB_MENU_IMAGES_16, IDB_MENU_IMAGES_20, IDB_MENU_IMAGES_24,
+                                   IDB_MENU_IMAGES_32};
+constexpr int GlyphCount = 4, MenuImageCount = 15;
+
+int StripOfSize(const int (&strips)[std::size(PictureSizes)], int size) {
+    return strips[std::find(std::begin(PictureSizes), std::end(PictureSizes), size) - std::begin(PictureSizes)];
+}
 
 HICON LoadIconOfSize(int id, int size) {
     return static_cast<HICON>(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-// A 16-pixel glyph with an alpha channel as an icon for a picture button.
-HICON LoadGlyph(int id) {
-    const win::unique_himagelist list(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0));
-    const win::unique_hbitmap glyph(LoadBitmapResource(id));
-    ImageList_Add(list.get(), glyph.get(), nullptr);
-    return ImageList_GetIcon(list.get(), 0, ILD_NORMAL);
+// A strip of square pictures with an alpha channel as an image list.
+HIMAGELIST LoadStrip(int id, int size, int count, UINT flags) {
+    const HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | flags, count, 0);
+    const win::unique_hbitmap strip(LoadBitmapResource(id));
+    ImageList_Add(list, strip.get(), nullptr);
+    return list;
 }
 
 }  // namespace
@@ -26,17 +43,23 @@ HBITMAP LoadBitmapResource(int id) {
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
-ShellImages::ShellImages()
+ShellImages::ShellImages(const DpiScale& scale)
     : programIcon(LoadIconOfSize(IDI_GRABNOOK, 32)),
       programIconSmall(LoadIconOfSize(IDI_GRABNOOK, 16)),
-      dirSelGlyph(LoadGlyph(IDB_GLYPH_DIRSEL)),
-      keysGlyph(LoadGlyph(IDB_GLYPH_KEYS)),
-      saveSetGlyph(LoadGlyph(IDB_GLYPH_SAVESET)),
-      exitGlyph(LoadGlyph(IDB_GLYPH_EXIT)),
-      systemIcon(LoadIconOfSize(IDI_SMALL_SYSTEM, 16)),
-      homeIcon(LoadIconOfSize(IDI_SMALL_HOME, 16)),
-      mailIcon(LoadIconOfSize(IDI_SMALL_MAIL, 16)),
+      pictureSize(NearestDrawnSize(scale(16), PictureSizes)),
+      aboutIcon(LoadIconOfSize(IDI_GRABNOOK, NearestDrawnSize(scale(32), ProgramIconSizes))),
+      systemIcon(LoadIconOfSize(IDI_SMALL_SYSTEM, pictureSize)),
+      homeIcon(LoadIconOfSize(IDI_SMALL_HOME, pictureSize)),
+      mailIcon(LoadIconOfSize(IDI_SMALL_MAIL, pictureSize)),
       flag(LoadBitmapResource(IDB_FLAG)),
-      donate(LoadBitmapResource(IDB_DONATE)) {}
+      donate(LoadBitmapResource(IDB_DONATE)),
+      menuImages(LoadStrip(StripOfSize(MenuImageStrips, pictureSize), pictureSize, MenuImageCount, 0)) {
+    // The picture buttons show icons.
+    const win::unique_himagelist glyphs(
+        LoadStrip(StripOfSize(GlyphStrips, pictureSize), pictureSize, GlyphCount, ILC_MASK));
+    win::unique_hicon* const buttons[GlyphCount] = {&dirSelGlyph, &keysGlyph, &saveSetGlyph, &exitGlyph};
+    for (int index = 0; index < GlyphCount; ++index)
+        buttons[index]->reset(ImageList_GetIcon(glyphs.get(), index, ILD_NORMAL));
+}
 
 }  // namespace grabnook

@@ -12,16 +12,11 @@ HFONT MakeFont(int height, int weight, bool underline) {
                        "MS Sans Serif");
 }
 
-// The character height of PointSize at the screen's resolution.
-int ScreenFontHeight() {
-    const win::WindowDc screen = win::WindowDc::Client(nullptr);
-    return -MulDiv(PointSize, GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-}
-
 }  // namespace
 
-UiFonts::UiFonts() {
-    const int height = ScreenFontHeight();
+UiFonts::UiFonts(const DpiScale& scale) {
+    // The character height of PointSize.
+    const int height = -MulDiv(PointSize, scale.Dpi(), 72);
     normal_.reset(MakeFont(height, FW_NORMAL, false));
     bold_.reset(MakeFont(height, FW_BOLD, false));
     underlined_.reset(MakeFont(height, FW_NORMAL, true));

@@ -1,14 +1,15 @@
 // The fonts of the program's windows: "MS Sans Serif" at 8 points, plain, bold
-// and underlined.
+// and underlined, at the screen's DPI.
 #pragma once
 
+#include "shell/DpiScale.h"
 #include "win/Handles.h"
 
 namespace grabnook {
 
 class UiFonts {
 public:
-    UiFonts();
+    explicit UiFonts(const DpiScale& scale);
     HFONT Normal() const { return normal_.get(); }
     HFONT Bold() const { return bold_.get(); }
     HFONT Underlined() const { return underlined_.get(); }

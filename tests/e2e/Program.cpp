@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "Input.h"
 #include "ProgramPath.h"
 #include "Tray.h"
 #include "shell/ControlIds.h"
@@ -150,6 +151,24 @@ void Grabnook::Sync() const {
             StartTimeout);
         if (!seen) throw std::runtime_error("the program's main thread does not answer");
     }
+}
+
+bool Grabnook::OverlayShown() const {
+    for (const HWND overlay : TopLevelWindows(ids::CaptureFormClass, processId_))
+        if (IsWindowVisible(overlay)) return true;
+    return false;
+}
+
+void Grabnook::Drag(POINT from, POINT to) const {
+    MoveMouseTo(from);
+    Sync();
+    PressLeftButton();
+    Sync();
+    MoveMouseTo({(from.x + to.x) / 2, (from.y + to.y) / 2});
+    Sync();
+    MoveMouseTo(to);
+    Sync();
+    ReleaseLeftButton();
 }
 
 void Grabnook::Click(Control control) const {

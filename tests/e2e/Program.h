@@ -44,6 +44,13 @@ public:
     // included, since SendInput returns only after the low-level hooks ran.
     void Sync() const;
 
+    // Whether the selection overlay of Ctrl+Print Screen is up.
+    bool OverlayShown() const;
+    // A drag of the left button with the mouse, each step handled by the
+    // program before the next: it reads the pointer as it handles each report
+    // of the mouse hook.
+    void Drag(POINT from, POINT to) const;
+
     // A click as the control takes it (BM_CLICK), handled before the return.
     void Click(Control control) const;
     void Click(int id) const;

@@ -14,26 +14,6 @@ namespace {
 
 using SelectionTest = GrabnookTest;
 
-bool OverlayShown(const Grabnook& grabnook) {
-    for (const HWND overlay : TopLevelWindows(ids::CaptureFormClass, grabnook.ProcessId()))
-        if (IsWindowVisible(overlay)) return true;
-    return false;
-}
-
-// The program reads the pointer when it handles each report of the mouse
-// hook, so every step waits until the last one was handled.
-void DragAsTheProgramSeesIt(const Grabnook& grabnook, POINT from, POINT to) {
-    MoveMouseTo(from);
-    grabnook.Sync();
-    PressLeftButton();
-    grabnook.Sync();
-    MoveMouseTo({(from.x + to.x) / 2, (from.y + to.y) / 2});
-    grabnook.Sync();
-    MoveMouseTo(to);
-    grabnook.Sync();
-    ReleaseLeftButton();
-}
-
 TEST_F(SelectionTest, DraggedRectangleInEitherDirectionIsCapturedExactly) {
     // The rectangle takes in part of the colours and of the desktop around them.
     const ColourWindow scene({200, 150, 600, 450}, ColourWindow::Frame::None);
@@ -48,13 +28,13 @@ TEST_F(SelectionTest, DraggedRectangleInEitherDirectionIsCapturedExactly) {
     for (std::size_t i = 0; i < std::size(drags); ++i) {
         SCOPED_TRACE(i == 0 ? "downwards to the right" : "upwards to the left");
         PressPrintScreen(CtrlKey);
-        ASSERT_TRUE(WaitUntil([&] { return OverlayShown(grabnook); }, StepTimeout));
+        ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
         grabnook.Sync();
-        DragAsTheProgramSeesIt(grabnook, drags[i].from, drags[i].to);
+        grabnook.Drag(drags[i].from, drags[i].to);
 
         const std::vector<std::string> names = WaitForCaptures(i + 1);
         ASSERT_EQ(names.size(), i + 1);
-        EXPECT_FALSE(OverlayShown(grabnook));
+        EXPECT_FALSE(grabnook.OverlayShown());
         EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.back())), expected));
     }
 }

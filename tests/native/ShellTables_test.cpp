@@ -1,12 +1,14 @@
 #include "shell/logic/DirectoryLabel.h"
 #include "shell/logic/IniNumbers.h"
 #include "shell/logic/MenuImages.h"
+#include "shell/logic/PictureSize.h"
 #include "shell/logic/SystemName.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace grabnook {
@@ -113,6 +115,21 @@ TEST(DirectoryLabel, LongDirectoriesAreCutAfter25Characters) {
     EXPECT_EQ(DirectoryLabelText(dir25), dir25);
     EXPECT_EQ(DirectoryLabelText(dir25 + "d"), dir25 + "...");
     EXPECT_EQ(DirectoryLabelText(dir25 + "defgh"), dir25 + "...");
+}
+
+TEST(PictureSize, NearestDrawnSizeAndTheSmallerOnATie) {
+    const int pictures[] = {16, 20, 24, 32};
+    const int icons[] = {16, 24, 32, 48};
+    const struct {
+        std::span<const int> drawn;
+        int wanted, shown;
+    } cases[] = {
+        {pictures, 16, 16}, {pictures, 20, 20}, {pictures, 24, 24}, {pictures, 32, 32},
+        {pictures, 18, 16}, {pictures, 19, 20}, {pictures, 22, 20}, {pictures, 28, 24}, {pictures, 29, 32},
+        {pictures, 12, 16}, {pictures, 64, 32},
+        {icons, 32, 32},    {icons, 40, 32},    {icons, 41, 48},    {icons, 48, 48}, {icons, 64, 48},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NearestDrawnSize(c.wanted, c.drawn), c.shown) << c.wanted;
 }
 
 }  // namespace

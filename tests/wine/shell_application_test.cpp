@@ -10,6 +10,7 @@
 #include "ResourceIds.h"
 #include "output/Error.h"
 #include "shell/Application.h"
+#include "shell/DpiScale.h"
 #include "shell/KeysWindow.h"
 #include "shell/UiFonts.h"
 #include "shell/Window.h"
@@ -70,8 +71,9 @@ void CALLBACK CloseModalWindow(HWND, UINT, UINT_PTR timer, DWORD) {
 
 TEST(Application, ModalWindowDisablesItsOwnerUntilClosed) {
     Application application;
-    const UiFonts fonts;
-    const KeysWindow keys(application.Handle(), fonts, nullptr);
+    const DpiScale scale = DpiScale::OfScreen();
+    const UiFonts fonts(scale);
+    const KeysWindow keys(application.Handle(), fonts, nullptr, scale);
     ModalWindow = keys.Handle();
     SetTimer(nullptr, 0, 50, CloseModalWindow);
     application.ShowModal(keys.Handle(), application.Handle());

@@ -1,0 +1,190 @@
+// Large fonts and scaled displays: the windows, laid out at 96 DPI, grow by
+// DPI / 96 as the program starts; captures keep the screen's own pixels.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Desktop.h"
+#include "GrabnookTest.h"
+#include "ImageCompare.h"
+#include "ImageFiles.h"
+#include "Input.h"
+#include "SystemDpi.h"
+#include "TestWindows.h"
+#include "shell/ControlIds.h"
+
+namespace grabnook::e2e {
+namespace {
+
+using ids::IdOf;
+
+struct Scale {
+    int dpi;
+    int operator()(int pixelsAt96) const { return MulDiv(pixelsAt96, dpi, 96); }
+};
+
+// Left, top, width and height.
+using Box = std::array<LONG, 4>;
+using Size = std::array<LONG, 2>;
+
+Size SizeOf(const Box& box) {
+    return {box[2], box[3]};
+}
+
+// For controls whose width is not the layout's to set.
+std::array<LONG, 3> PlaceAndHeight(const Box& box) {
+    return {box[0], box[1], box[3]};
+}
+
+// A place and size at 96 DPI; the place relative to the corner of the group
+// box the control sits in (0, 0 for the window's client area itself).
+struct Layout {
+    POINT group;
+    int x, y, width, height;
+};
+
+// The group's corner and the place within it scale apart.
+Box Scaled(const Layout& layout, const Scale& scale) {
+    return {scale(layout.group.x) + scale(layout.x), scale(layout.group.y) + scale(layout.y), scale(layout.width),
+            scale(layout.height)};
+}
+
+Box BoxInParent(HWND control) {
+    RECT area{};
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&area), 2);
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+Size ClientSize(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+constexpr POINT Window{0, 0}, SourceGroup{4, 4}, ModeGroup{4, 40}, DestGroup{4, 80}, TimerGroup{4, 160},
+    FormatGroup{4, 200};
+
+// A radio button of each group, a group box, the three picture buttons and the status bar.
+const struct {
+    int id;
+    Layout layout;
+} MainControls[] = {
+    {IdOf(Control::FullscreenRB), {SourceGroup, 8, 12, 72, 17}},
+    {IdOf(Control::D3DRB), {ModeGroup, 84, 16, 72, 17}},
+    {IdOf(Control::ToFileRB), {DestGroup, 84, 12, 72, 17}},
+    {IdOf(Control::TIFFRB), {FormatGroup, 188, 16, 40, 17}},
+    {ids::AboutGB, {Window, 4, 264, 230, 97}},
+    {ids::KeysSB, {Window, 160, 240, 23, 22}},
+    {ids::SaveSetSB, {Window, 184, 240, 23, 22}},
+    {ids::ExitSB, {Window, 208, 240, 23, 22}},
+    {ids::StatusSB, {Window, 0, 360, 233, 19}},
+};
+
+// The keys window's labels: as wide as their texts, so place and height only.
+const struct {
+    int id;
+    int x, y;
+} KeyLabels[] = {
+    {ids::PrtScrNL, 8, 16},  {ids::PrtScrL, 92, 16},  {ids::SPrtScrNL, 8, 28}, {ids::SPrtScrL, 92, 28},
+    {ids::CPrtScrNL, 8, 40}, {ids::CPrtScrL, 92, 40}, {ids::APrtScrNL, 8, 52}, {ids::APrtScrL, 92, 52},
+};
+
+struct Screen {
+    DWORD dpi;
+    // Pictures come at a size the resources hold, the nearest to their scaled
+    // space (the smaller on a tie): the program icon of the About group from
+    // 16, 24, 32 and 48, the small icons from 16, 20, 24 and 32.
+    int aboutIcon, smallIcon;
+};
+
+// Names the case in the test's name.
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.dpi;
+}
+
+class WindowScalingTest : public GrabnookTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    const SystemDpi systemDpi{GetParam().dpi};
+};
+
+TEST_P(WindowScalingTest, EveryPlaceAndSizeScalesByTheSystemDpi) {
+    const Scale scale{static_cast<int>(GetParam().dpi)};
+    WriteSettings({});
+    const Grabnook& grabnook = StartProgram();
+
+    EXPECT_EQ(ClientSize(grabnook.MainWindow()), (Size{scale(233), scale(379)}));
+    for (const auto& control : MainControls)
+        EXPECT_EQ(BoxInParent(grabnook.Item(control.id)), Scaled(control.layout, scale)) << control.id;
+    // The up-down control takes its width off the edit's right end, as it sees fit.
+    EXPECT_EQ(PlaceAndHeight(BoxInParent(grabnook.Item(ids::TimeE))),
+              PlaceAndHeight(Scaled({TimerGroup, 120, 14, 0, 21}, scale)));
+
+    const int aboutIcon = GetParam().aboutIcon, smallIcon = GetParam().smallIcon;
+    EXPECT_EQ(SizeOf(BoxInParent(grabnook.Item(ids::Image1))), (Size{aboutIcon, aboutIcon}));
+    for (const int icon : {ids::SystemIconI, ids::HomeIconI, ids::MailIconI})
+        EXPECT_EQ(SizeOf(BoxInParent(grabnook.Item(icon))), (Size{smallIcon, smallIcon})) << icon;
+
+    const std::vector<HWND> keysWindows = TopLevelWindows(ids::KbdFormClass, grabnook.ProcessId());
+    ASSERT_EQ(keysWindows.size(), 1u);
+    const HWND keys = keysWindows.front();
+    EXPECT_EQ(ClientSize(keys), (Size{scale(208), scale(72)}));
+    for (const auto& label : KeyLabels)
+        EXPECT_EQ(PlaceAndHeight(BoxInParent(GetDlgItem(keys, label.id))),
+                  PlaceAndHeight(Scaled({Window, label.x, label.y, 0, 13}, scale)))
+            << label.id;
+}
+
+INSTANTIATE_TEST_SUITE_P(LogPixels, WindowScalingTest,
+                         ::testing::Values(Screen{96, 32, 16}, Screen{120, 32, 20}, Screen{144, 48, 24}),
+                         [](const ::testing::TestParamInfo<Screen>& screen) {
+                             return std::to_string(screen.param.dpi);
+                         });
+
+using CaptureScalingTest = GrabnookTest;
+
+TEST_F(CaptureScalingTest, CapturesAt144DpiHoldTheScreensPhysicalPixels) {
+    const SystemDpi systemDpi(144);
+    const ColourWindow scene({200, 150, 600, 450}, ColourWindow::Frame::None);
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(scene.WaitUntilShown(StepTimeout));
+    const Image screen = GrabScreen();
+
+    PressPrintScreen(ShiftKey);
+    ASSERT_EQ(WaitForCaptures(1).size(), 1u);
+    PressPrintScreen(CtrlKey);
+    ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
+    grabnook.Sync();
+    grabnook.Drag({150, 120}, {420, 400});
+    const std::vector<std::string> names = WaitForCaptures(2);
+    ASSERT_EQ(names.size(), 2u);
+
+    EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names[0])), screen));
+    EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names[1])), screen.Crop(150, 120, 270, 280)));
+}
+
+// Read from the built program as the system reads it when the program starts.
+TEST(ProgramManifest, DeclaresSystemDpiAwareness) {
+    ACTCTXA context{};
+    context.cbSize = sizeof context;
+    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    context.lpSource = ProgramPath();
+    context.lpResourceName = MAKEINTRESOURCEA(1);
+    const HANDLE activation = CreateActCtxA(&context);
+    ASSERT_NE(activation, INVALID_HANDLE_VALUE) << "no manifest in " << ProgramPath();
+    wchar_t value[16] = {};
+    SIZE_T written = 0;
+    const BOOL found = QueryActCtxSettingsW(0, activation, nullptr, L"dpiAware", value, std::size(value), &written);
+    const DWORD error = GetLastError();
+    ReleaseActCtx(activation);
+    ASSERT_TRUE(found) << "error " << error;
+    EXPECT_STREQ(value, L"true");
+}
+
+}  // namespace
+}  // namespace grabnook::e2e
