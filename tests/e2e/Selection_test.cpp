@@ -50,23 +50,23 @@ TEST_F(SelectionTest, AltF4OnTheOverlayEndsTheSelectionAndTheNextOneWorks) {
     const Image expected = GrabScreen().Crop(150, 120, 270, 280);
 
     PressPrintScreen(CtrlKey);
-    ASSERT_TRUE(WaitUntil([&] { return OverlayShown(grabnook); }, StepTimeout));
+    ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
     const std::vector<HWND> overlays = TopLevelWindows(ids::CaptureFormClass, grabnook.ProcessId());
     ASSERT_EQ(overlays.size(), 1u);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == overlays.front(); }, StepTimeout));
     PressAltF4();
     grabnook.Sync();
-    ASSERT_TRUE(WaitUntil([&] { return !OverlayShown(grabnook); }, StepTimeout));
+    ASSERT_TRUE(WaitUntil([&] { return !grabnook.OverlayShown(); }, StepTimeout));
     EXPECT_TRUE(IsWindow(overlays.front())) << "the close request destroyed the overlay";
 
-    DragAsTheProgramSeesIt(grabnook, {150, 120}, {420, 400});
+    grabnook.Drag({150, 120}, {420, 400});
     grabnook.Sync();
     EXPECT_TRUE(folder.CaptureNames().empty()) << "a drag after Alt+F4 still selected";
 
     PressPrintScreen(CtrlKey);
-    ASSERT_TRUE(WaitUntil([&] { return OverlayShown(grabnook); }, StepTimeout));
+    ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
     grabnook.Sync();
-    DragAsTheProgramSeesIt(grabnook, {150, 120}, {420, 400});
+    grabnook.Drag({150, 120}, {420, 400});
     const std::vector<std::string> names = WaitForCaptures(1);
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.back())), expected));
