@@ -2,13 +2,16 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "output/OutputFile.h"
+#include "output/PieceDeflate.h"
 #include "output/PixelConvert.h"
 #include "output/PngChunks.h"
+#include "output/WorkerThreads.h"
 
 namespace grabnook {
 namespace {
@@ -16,7 +19,7 @@ namespace {
 constexpr std::uint8_t kSignature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::uint8_t kColourTypeTruecolour = 2;
 constexpr std::uint8_t kColourTypePalette = 3;
-constexpr int kZlibLevel = 7;
+constexpr DeflateSettings kDeflate{7, 15, 8, Z_DEFAULT_STRATEGY};
 constexpr std::size_t kPaletteEntries = 256;
 
 void AppendBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -57,7 +60,8 @@ class Deflater {
 public:
     Deflater() {
         // With these fixed arguments only a lack of memory can fail.
-        if (deflateInit2(&stream_, kZlibLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&stream_, kDeflate.level, Z_DEFLATED, kDeflate.windowBits, kDeflate.memoryLevel,
+                         kDeflate.strategy) != Z_OK)
             throw std::bad_alloc();
     }
     ~Deflater() { deflateEnd(&stream_); }
@@ -117,17 +121,34 @@ void TPNGObject::WriteImageData(ByteSink& sink) const {
     const std::size_t pixelBytes = palette ? 1 : 3;
     const std::size_t rowBytes = raster.Width() * pixelBytes;
 
-    Deflater deflater;
     IdatChunker chunks(sink);
     PngRowFilter rows(filters_, rowBytes, pixelBytes);
-    for (std::uint32_t y = 0; y < raster.Height(); ++y) {
+    // The filter type byte and the filtered row of image row y; rows go in order.
+    auto filtered = [&](std::uint32_t y) {
         if (palette)
             std::memcpy(rows.RawRow(), raster.Row(y), rowBytes);
         else
             RowToRgb24(raster, y, rows.RawRow());
-        deflater.Feed(rows.Apply(), chunks);
+        return rows.Apply();
+    };
+
+    const std::size_t rowsPerPiece = std::max<std::size_t>(1, kPieceBytes / (rowBytes + 1));
+    if (raster.Height() <= rowsPerPiece) {
+        Deflater deflater;
+        for (std::uint32_t y = 0; y < raster.Height(); ++y)
+            deflater.Feed(filtered(y), chunks);
+        deflater.Finish(chunks);
+    } else {
+        const std::size_t pieces = (raster.Height() + rowsPerPiece - 1) / rowsPerPiece;
+        const PieceSource source = [&](std::size_t piece, std::vector<std::uint8_t>& bytes) {
+            const std::size_t end = std::min<std::size_t>(raster.Height(), (piece + 1) * rowsPerPiece);
+            for (std::size_t y = piece * rowsPerPiece; y < end; ++y) {
+                const std::span<const std::uint8_t> row = filtered(static_cast<std::uint32_t>(y));
+                bytes.insert(bytes.end(), row.begin(), row.end());
+            }
+        };
+        DeflateInPieces(kDeflate, pieces, source, ProcessorCount(), chunks);
     }
-    deflater.Finish(chunks);
     chunks.Finish();
 }
 

@@ -1,7 +1,10 @@
 // The PNG writer: a raster becomes signature, IHDR, PLTE (palette rasters
-// only), IDAT and IEND, compressed row by row straight into the output.
+// only), IDAT and IEND, compressed straight into the output: row by row on
+// the calling thread when the filtered rows fit in one piece, else in pieces
+// on a worker thread per processor.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "output/ByteSink.h"
@@ -12,6 +15,9 @@ namespace grabnook {
 
 class TPNGObject {
 public:
+    // Filtered image data per piece, in whole rows (at least one).
+    static constexpr std::size_t kPieceBytes = 256 * 1024;
+
     // Takes the raster to write. Its pixels are read only while saving, so
     // the raster must outlive every save that follows.
     void Assign(const Raster& raster);

@@ -2,11 +2,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "MemorySink.h"
 #include "TempDir.h"
 #include "TestRasters.h"
+#include "ZlibReference.h"
 #include "output/Error.h"
 #include "output/PngImage.h"
 
@@ -78,12 +80,36 @@ std::vector<Chunk> Chunks(const std::vector<std::uint8_t>& file) {
     return chunks;
 }
 
-std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& stream, std::size_t expectedSize) {
-    std::vector<std::uint8_t> out(expectedSize + 1);
-    uLongf size = out.size();
-    EXPECT_EQ(uncompress(out.data(), &size, stream.data(), stream.size()), Z_OK);
-    out.resize(size);
-    return out;
+// The zlib stream that the IDAT chunks carry, joined.
+std::vector<std::uint8_t> ImageData(const std::vector<std::uint8_t>& file) {
+    std::vector<std::uint8_t> stream;
+    for (const Chunk& chunk : Chunks(file))
+        if (chunk.type == "IDAT")
+            stream.insert(stream.end(), chunk.data.begin(), chunk.data.end());
+    return stream;
+}
+
+// How often the four bytes that end a sync flush appear.
+std::size_t SyncFlushMarks(const std::vector<std::uint8_t>& stream) {
+    const std::uint8_t mark[] = {0x00, 0x00, 0xFF, 0xFF};
+    std::size_t count = 0;
+    for (auto at = stream.begin(); (at = std::search(at, stream.end(), std::begin(mark), std::end(mark))) != stream.end();
+         ++at)
+        ++count;
+    return count;
+}
+
+// Noise rows that come back every few rows with a little change, so the
+// compressor reaches back across piece boundaries all the time.
+Raster RepeatingRows(std::uint32_t width, std::uint32_t height, RasterFormat format) {
+    const Raster noise = NoiseRaster(width, 5, format, width + height);
+    Raster raster(width, height, format);
+    raster.SetColours(noise.Colours());
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::memcpy(raster.Row(y), noise.Row(y % 5), raster.Stride());
+        raster.Row(y)[(y * 7) % raster.Stride()] ^= static_cast<std::uint8_t>(y);
+    }
+    return raster;
 }
 
 }  // namespace
@@ -183,7 +209,7 @@ TEST(TPNGObject, ChunksHeaderAndStreamByFormat) {
         ASSERT_GE(stream.size(), 2u);
         EXPECT_EQ(stream[0], 0x78);
         EXPECT_EQ(stream[1], 0xDA);
-        const std::vector<std::uint8_t> rows = Inflate(stream, c.height * (1 + c.rowBytes));
+        const std::vector<std::uint8_t> rows = InflateInOneCall(stream, c.height * (1 + c.rowBytes));
         ASSERT_EQ(rows.size(), c.height * (1 + c.rowBytes));
         for (std::uint32_t y = 0; y < c.height; ++y)
             EXPECT_EQ(rows[y * (1 + c.rowBytes)], 1) << "filter byte of row " << y;
@@ -206,4 +232,47 @@ TEST(TPNGObject, SavesToAFileAndEmptyRastersToAnEmptyOne) {
     }
 
     EXPECT_THROW(png.SaveToFile(dir.File("missing/shot.png")), grabnook::Error);
+}
+
+TEST(TPNGObject, LargePicturesAreDeflatedInPiecesIntoOneStream) {
+    // Rows of filtered data that fill one piece: 901 bytes per row at width
+    // 300 in colour, 301 in palette.
+    auto rowsPerPiece = [](std::uint32_t width, RasterFormat format) {
+        const std::size_t rowBytes = (format == RasterFormat::Indexed8 ? 1 : 3) * std::size_t{width} + 1;
+        return static_cast<std::uint32_t>(TPNGObject::kPieceBytes / rowBytes);
+    };
+    const std::uint32_t colour = rowsPerPiece(300, RasterFormat::Bgrx32);
+    const std::uint32_t palette = rowsPerPiece(300, RasterFormat::Indexed8);
+    const struct {
+        std::uint32_t width, height;
+        RasterFormat format;
+        std::size_t pieces;
+    } cases[] = {
+        {300, 1, RasterFormat::Bgrx32, 1},
+        {300, colour - 1, RasterFormat::Bgrx32, 1},
+        {300, colour, RasterFormat::Bgrx32, 1},
+        {300, colour + 1, RasterFormat::Bgrx32, 2},
+        {300, 2 * colour, RasterFormat::Bgrx32, 2},
+        {300, 7 * colour + 13, RasterFormat::Bgr24, 8},
+        {300, palette, RasterFormat::Indexed8, 1},
+        {300, 3 * palette + 1, RasterFormat::Indexed8, 4},
+        // A row longer than a piece: one row per piece.
+        {100000, 1, RasterFormat::Bgrx32, 1},
+        {100000, 3, RasterFormat::Bgrx32, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormatName(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Raster raster = RepeatingRows(c.width, c.height, c.format);
+        const std::vector<std::uint8_t> file = Encode(raster);
+        ExpectDecodesTo(file, raster);
+
+        const std::size_t rowBytes = (c.format == RasterFormat::Indexed8 ? 1 : 3) * std::size_t{c.width};
+        const std::vector<std::uint8_t> stream = ImageData(file);
+        const std::vector<std::uint8_t> rows = InflateInOneCall(stream, c.height * (rowBytes + 1));
+        ASSERT_EQ(rows.size(), c.height * (rowBytes + 1));
+        if (c.pieces == 1)
+            EXPECT_TRUE(stream == DeflateInOneCall(rows)) << "not one plain stream";
+        else
+            EXPECT_GE(SyncFlushMarks(stream), c.pieces - 1) << "pieces not ended by sync flushes";
+    }
 }

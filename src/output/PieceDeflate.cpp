@@ -1,0 +1,197 @@
+#include "output/PieceDeflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <new>
+#include <span>
+
+#include "output/WorkerThreads.h"
+
+namespace grabnook {
+namespace {
+
+// Pieces in flight per worker: one being deflated and one waiting, so the
+// workers keep busy while the oldest piece is written out.
+constexpr std::size_t kPiecesPerWorker = 2;
+
+// The two header bytes with the level flags zlib itself would write.
+std::array<std::uint8_t, 2> ZlibHeader(const DeflateSettings& settings) {
+    const int level = settings.level == Z_DEFAULT_COMPRESSION ? 6 : settings.level;
+    const unsigned levelFlags = settings.strategy >= Z_HUFFMAN_ONLY || level < 2 ? 0
+                                : level < 6                                      ? 1
+                                : level == 6                                     ? 2
+                                                                                 : 3;
+    unsigned header = (Z_DEFLATED | static_cast<unsigned>(settings.windowBits - 8) << 4) << 8 | levelFlags << 6;
+    header += 31 - header % 31;
+    return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};
+}
+
+// One piece on its way: filled and written out by the caller's thread,
+// deflated by a worker in between.
+struct Piece {
+    std::vector<std::uint8_t> input;  // the window of bytes before the piece, then the piece
+    std::size_t windowBytes = 0;
+    bool last = false;
+    std::vector<std::uint8_t> output;
+    uLong adler = 0;
+    std::exception_ptr error;
+    Semaphore deflated;
+
+    std::span<const std::uint8_t> Data() const { return std::span(input).subspan(windowBytes); }
+};
+
+// A raw deflate stream (no header, no trailer), reset for each piece.
+class RawDeflater {
+public:
+    explicit RawDeflater(const DeflateSettings& settings) {
+        // With valid arguments only a lack of memory can fail.
+        if (deflateInit2(&stream_, settings.level, Z_DEFLATED, -settings.windowBits, settings.memoryLevel,
+                         settings.strategy) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~RawDeflater() { deflateEnd(&stream_); }
+    RawDeflater(const RawDeflater&) = delete;
+    RawDeflater& operator=(const RawDeflater&) = delete;
+
+    void Deflate(Piece& piece) {
+        deflateReset(&stream_);
+        if (piece.windowBytes > 0)
+            deflateSetDictionary(&stream_, piece.input.data(), static_cast<uInt>(piece.windowBytes));
+        const std::span<const std::uint8_t> data = piece.Data();
+        piece.adler = adler32(adler32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
+
+        // The sync flush adds an empty stored block to what the bound allows for.
+        piece.output.resize(deflateBound(&stream_, static_cast<uLong>(data.size())) + 16);
+        stream_.next_in = const_cast<Bytef*>(data.data());
+        stream_.avail_in = static_cast<uInt>(data.size());
+        stream_.next_out = piece.output.data();
+        stream_.avail_out = static_cast<uInt>(piece.output.size());
+        const int flush = piece.last ? Z_FINISH : Z_SYNC_FLUSH;
+        while (deflate(&stream_, flush) == Z_OK && stream_.avail_out == 0) {
+            const std::size_t used = piece.output.size();
+            piece.output.resize(2 * used);
+            stream_.next_out = piece.output.data() + used;
+            stream_.avail_out = static_cast<uInt>(used);
+        }
+        piece.output.resize(piece.output.size() - stream_.avail_out);
+    }
+
+private:
+    z_stream stream_{};
+};
+
+// The caller's thread fills the pieces in order and writes each one out once
+// deflated; the workers take the pieces in the order they were filled.
+class Pipeline {
+public:
+    Pipeline(const DeflateSettings& settings, std::size_t pieces, unsigned threads)
+        : settings_(settings), pieces_(pieces), slots_(kPiecesPerWorker * threads),
+          deflaters_(Deflaters(settings, threads)), workers_(threads, [this](unsigned worker) { Work(worker); }) {}
+
+    // Lets every worker end, skipping the pieces never filled; the workers
+    // are joined before anything they use goes.
+    ~Pipeline() {
+        abandoned_ = submitted_ < pieces_;
+        ready_.Release(static_cast<unsigned>(pieces_ - submitted_ + deflaters_.size()));
+    }
+
+    Pipeline(const Pipeline&) = delete;
+    Pipeline& operator=(const Pipeline&) = delete;
+
+    void Run(const PieceSource& source, ByteSink& out) {
+        out.Write(ZlibHeader(settings_));
+        uLong adler = adler32(0, nullptr, 0);
+        for (std::size_t index = 0; index < pieces_; ++index) {
+            if (index >= slots_.size())
+                WriteOut(index - slots_.size(), adler, out);
+            Fill(index, source);
+            submitted_ = index + 1;
+            ready_.Release();
+        }
+        for (std::size_t index = pieces_ - std::min(pieces_, slots_.size()); index < pieces_; ++index)
+            WriteOut(index, adler, out);
+        const std::uint8_t trailer[] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
+                                        static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
+        out.Write(trailer);
+    }
+
+private:
+    static std::vector<std::unique_ptr<RawDeflater>> Deflaters(const DeflateSettings& settings, unsigned count) {
+        std::vector<std::unique_ptr<RawDeflater>> deflaters;
+        for (unsigned i = 0; i < count; ++i)
+            deflaters.push_back(std::make_unique<RawDeflater>(settings));
+        return deflaters;
+    }
+
+    Piece& Slot(std::size_t index) { return slots_[index % slots_.size()]; }
+
+    void Fill(std::size_t index, const PieceSource& source) {
+        Piece& piece = Slot(index);
+        piece.input.clear();
+        if (index > 0) {
+            // The window ends where this piece starts; the piece before holds it
+            // whole, its own window included.
+            const std::vector<std::uint8_t>& before = Slot(index - 1).input;
+            const std::size_t window = std::min(std::size_t{1} << settings_.windowBits, before.size());
+            piece.input.assign(before.end() - static_cast<std::ptrdiff_t>(window), before.end());
+        }
+        piece.windowBytes = piece.input.size();
+        piece.last = index + 1 == pieces_;
+        piece.error = nullptr;
+        source(index, piece.input);
+    }
+
+    void WriteOut(std::size_t index, uLong& adler, ByteSink& out) {
+        Piece& piece = Slot(index);
+        piece.deflated.Acquire();
+        if (piece.error)
+            std::rethrow_exception(piece.error);
+        out.Write(piece.output);
+        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.Data().size()));
+    }
+
+    void Work(unsigned worker) noexcept {
+        for (;;) {
+            ready_.Acquire();
+            const std::size_t index = next_.fetch_add(1);
+            if (index >= pieces_)
+                return;
+            if (abandoned_)
+                continue;
+            Piece& piece = Slot(index);
+            try {
+                deflaters_[worker]->Deflate(piece);
+            } catch (...) {
+                piece.error = std::current_exception();
+            }
+            piece.deflated.Release();
+        }
+    }
+
+    const DeflateSettings settings_;
+    const std::size_t pieces_;
+    std::vector<Piece> slots_;
+    std::vector<std::unique_ptr<RawDeflater>> deflaters_;
+    // One count per filled piece, and at the end one per worker to let it go.
+    Semaphore ready_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> abandoned_{false};
+    std::size_t submitted_ = 0;
+    WorkerThreads workers_;
+};
+
+}  // namespace
+
+void DeflateInPieces(const DeflateSettings& settings, std::size_t pieces, const PieceSource& source,
+                     unsigned threads, ByteSink& out) {
+    const auto workers = static_cast<unsigned>(std::clamp<std::size_t>(pieces, 1, std::max(threads, 1u)));
+    Pipeline pipeline(settings, pieces, workers);
+    pipeline.Run(source, out);
+}
+
+}  // namespace grabnook
