@@ -19,6 +19,8 @@ namespace {
 // workers keep busy while the oldest piece is written out.
 constexpr std::size_t kPiecesPerWorker = 2;
 
+constexpr std::size_t kFirstOutputBytes = 64 * 1024;
+
 // The two header bytes with the level flags zlib itself would write.
 std::array<std::uint8_t, 2> ZlibHeader(const DeflateSettings& settings) {
     const int level = settings.level == Z_DEFAULT_COMPRESSION ? 6 : settings.level;
@@ -65,8 +67,11 @@ public:
         const std::span<const std::uint8_t> data = piece.Data();
         piece.adler = adler32(adler32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
 
-        // The sync flush adds an empty stored block to what the bound allows for.
-        piece.output.resize(deflateBound(&stream_, static_cast<uLong>(data.size())) + 16);
+        // Room grows with the output, up to the bound plus the empty stored
+        // block of the sync flush: a picture that compresses well touches
+        // little memory.
+        const std::size_t bound = deflateBound(&stream_, static_cast<uLong>(data.size())) + 16;
+        piece.output.resize(std::min(bound, kFirstOutputBytes));
         stream_.next_in = const_cast<Bytef*>(data.data());
         stream_.avail_in = static_cast<uInt>(data.size());
         stream_.next_out = piece.output.data();
@@ -74,9 +79,9 @@ public:
         const int flush = piece.last ? Z_FINISH : Z_SYNC_FLUSH;
         while (deflate(&stream_, flush) == Z_OK && stream_.avail_out == 0) {
             const std::size_t used = piece.output.size();
-            piece.output.resize(2 * used);
+            piece.output.resize(used < bound ? std::min(2 * used, bound) : 2 * used);
             stream_.next_out = piece.output.data() + used;
-            stream_.avail_out = static_cast<uInt>(used);
+            stream_.avail_out = static_cast<uInt>(piece.output.size() - used);
         }
         piece.output.resize(piece.output.size() - stream_.avail_out);
     }

@@ -15,8 +15,11 @@ namespace grabnook {
 
 class TPNGObject {
 public:
-    // Filtered image data per piece, in whole rows (at least one).
-    static constexpr std::size_t kPieceBytes = 256 * 1024;
+    // Filtered image data per piece, in whole rows (at least one). Each piece
+    // costs about 20 bytes more in the file (its flush and a new block
+    // header), so pieces are large enough for that to stay below 0.5 % even
+    // for a 4K desktop that compresses 200 to 1.
+    static constexpr std::size_t kPieceBytes = 1024 * 1024;
 
     // Takes the raster to write. Its pixels are read only while saving, so
     // the raster must outlive every save that follows.

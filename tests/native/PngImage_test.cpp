@@ -253,12 +253,12 @@ TEST(TPNGObject, LargePicturesAreDeflatedInPiecesIntoOneStream) {
         {300, colour, RasterFormat::Bgrx32, 1},
         {300, colour + 1, RasterFormat::Bgrx32, 2},
         {300, 2 * colour, RasterFormat::Bgrx32, 2},
-        {300, 7 * colour + 13, RasterFormat::Bgr24, 8},
+        {300, 3 * colour + 13, RasterFormat::Bgr24, 4},
         {300, palette, RasterFormat::Indexed8, 1},
-        {300, 3 * palette + 1, RasterFormat::Indexed8, 4},
+        {300, 2 * palette + 1, RasterFormat::Indexed8, 3},
         // A row longer than a piece: one row per piece.
-        {100000, 1, RasterFormat::Bgrx32, 1},
-        {100000, 3, RasterFormat::Bgrx32, 3},
+        {400000, 1, RasterFormat::Bgrx32, 1},
+        {400000, 3, RasterFormat::Bgrx32, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(FormatName(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
