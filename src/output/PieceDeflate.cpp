@@ -138,6 +138,7 @@ private:
     void Fill(std::size_t index, const PieceSource& source) {
         Piece& piece = Slot(index);
         piece.input.clear();
+        piece.windowBytes = 0;
         if (index > 0) {
             // The window ends where this piece starts; the piece before holds it
             // whole, its own window included.
@@ -185,6 +186,7 @@ private:
     // One count per filled piece, and at the end one per worker to let it go.
     Semaphore ready_;
     std::atomic<std::size_t> next_{0};
+    // Set when the caller gives up part way: the workers skip what is left.
     std::atomic<bool> abandoned_{false};
     std::size_t submitted_ = 0;
     WorkerThreads workers_;
