@@ -15,8 +15,8 @@
 namespace grabnook {
 namespace {
 
-// Pieces in flight per worker: one being deflated and one waiting, so the
-// workers keep busy while the oldest piece is written out.
+// Pieces in flight per worker: one being worked on and one done or waiting,
+// so the workers keep busy while the oldest piece is written out.
 constexpr std::size_t kPiecesPerWorker = 2;
 
 constexpr std::size_t kFirstOutputBytes = 64 * 1024;
@@ -33,11 +33,11 @@ std::array<std::uint8_t, 2> ZlibHeader(const DeflateSettings& settings) {
     return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};
 }
 
-// One piece on its way: filled and written out by the caller's thread,
-// deflated by a worker in between.
+// One piece on its way: filled and deflated by a worker, written out by the
+// caller's thread.
 struct Piece {
-    std::vector<std::uint8_t> input;  // the window of bytes before the piece, then the piece
-    std::size_t windowBytes = 0;
+    std::vector<std::uint8_t> input;  // bytes from before the piece, then the piece
+    std::size_t windowBytes = 0;      // how many of them come before the piece
     bool last = false;
     std::vector<std::uint8_t> output;
     uLong adler = 0;
@@ -50,7 +50,7 @@ struct Piece {
 // A raw deflate stream (no header, no trailer), reset for each piece.
 class RawDeflater {
 public:
-    explicit RawDeflater(const DeflateSettings& settings) {
+    explicit RawDeflater(const DeflateSettings& settings) : windowBits_(settings.windowBits) {
         // With valid arguments only a lack of memory can fail.
         if (deflateInit2(&stream_, settings.level, Z_DEFLATED, -settings.windowBits, settings.memoryLevel,
                          settings.strategy) != Z_OK)
@@ -62,8 +62,10 @@ public:
 
     void Deflate(Piece& piece) {
         deflateReset(&stream_);
-        if (piece.windowBytes > 0)
-            deflateSetDictionary(&stream_, piece.input.data(), static_cast<uInt>(piece.windowBytes));
+        // Only the last window of the bytes before the piece can be reached.
+        const std::size_t window = std::min(piece.windowBytes, std::size_t{1} << windowBits_);
+        if (window > 0)
+            deflateSetDictionary(&stream_, piece.input.data() + piece.windowBytes - window, static_cast<uInt>(window));
         const std::span<const std::uint8_t> data = piece.Data();
         piece.adler = adler32(adler32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
 
@@ -87,39 +89,38 @@ public:
     }
 
 private:
+    const int windowBits_;
     z_stream stream_{};
 };
 
-// The caller's thread fills the pieces in order and writes each one out once
-// deflated; the workers take the pieces in the order they were filled.
+// The workers fill and deflate the pieces, taking them in order; the caller's
+// thread writes each out in order and then lets its slot take a later piece.
 class Pipeline {
 public:
-    Pipeline(const DeflateSettings& settings, std::size_t pieces, unsigned threads)
-        : settings_(settings), pieces_(pieces), slots_(kPiecesPerWorker * threads),
+    Pipeline(const DeflateSettings& settings, std::size_t pieces, const PieceSource& source, unsigned threads)
+        : settings_(settings), pieces_(pieces), source_(source), slots_(kPiecesPerWorker * threads),
           deflaters_(Deflaters(settings, threads)), workers_(threads, [this](unsigned worker) { Work(worker); }) {}
 
-    // Lets every worker end, skipping the pieces never filled; the workers
+    // Lets every worker end, skipping the pieces not yet taken; the workers
     // are joined before anything they use goes.
     ~Pipeline() {
-        abandoned_ = submitted_ < pieces_;
-        ready_.Release(static_cast<unsigned>(pieces_ - submitted_ + deflaters_.size()));
+        abandoned_ = true;
+        ready_.Release(static_cast<unsigned>(pieces_ - released_ + deflaters_.size()));
     }
 
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    void Run(const PieceSource& source, ByteSink& out) {
+    void Run(ByteSink& out) {
         out.Write(ZlibHeader(settings_));
+        Release(std::min(pieces_, slots_.size()));
         uLong adler = adler32(0, nullptr, 0);
         for (std::size_t index = 0; index < pieces_; ++index) {
-            if (index >= slots_.size())
-                WriteOut(index - slots_.size(), adler, out);
-            Fill(index, source);
-            submitted_ = index + 1;
-            ready_.Release();
-        }
-        for (std::size_t index = pieces_ - std::min(pieces_, slots_.size()); index < pieces_; ++index)
             WriteOut(index, adler, out);
+            // The slot is free for the piece that comes round to it next.
+            if (released_ < pieces_)
+                Release(1);
+        }
         const std::uint8_t trailer[] = {static_cast<std::uint8_t>(adler >> 24), static_cast<std::uint8_t>(adler >> 16),
                                         static_cast<std::uint8_t>(adler >> 8), static_cast<std::uint8_t>(adler)};
         out.Write(trailer);
@@ -135,21 +136,9 @@ private:
 
     Piece& Slot(std::size_t index) { return slots_[index % slots_.size()]; }
 
-    void Fill(std::size_t index, const PieceSource& source) {
-        Piece& piece = Slot(index);
-        piece.input.clear();
-        piece.windowBytes = 0;
-        if (index > 0) {
-            // The window ends where this piece starts; the piece before holds it
-            // whole, its own window included.
-            const std::vector<std::uint8_t>& before = Slot(index - 1).input;
-            const std::size_t window = std::min(std::size_t{1} << settings_.windowBits, before.size());
-            piece.input.assign(before.end() - static_cast<std::ptrdiff_t>(window), before.end());
-        }
-        piece.windowBytes = piece.input.size();
-        piece.last = index + 1 == pieces_;
-        piece.error = nullptr;
-        source(index, piece.input);
+    void Release(std::size_t count) {
+        released_ += count;
+        ready_.Release(static_cast<unsigned>(count));
     }
 
     void WriteOut(std::size_t index, uLong& adler, ByteSink& out) {
@@ -170,7 +159,11 @@ private:
             if (abandoned_)
                 continue;
             Piece& piece = Slot(index);
+            piece.error = nullptr;
             try {
+                piece.input.clear();
+                piece.windowBytes = source_(index, std::size_t{1} << settings_.windowBits, piece.input);
+                piece.last = index + 1 == pieces_;
                 deflaters_[worker]->Deflate(piece);
             } catch (...) {
                 piece.error = std::current_exception();
@@ -181,14 +174,16 @@ private:
 
     const DeflateSettings settings_;
     const std::size_t pieces_;
+    const PieceSource& source_;
     std::vector<Piece> slots_;
     std::vector<std::unique_ptr<RawDeflater>> deflaters_;
-    // One count per filled piece, and at the end one per worker to let it go.
+    // One count per piece whose slot is free, and at the end one per worker
+    // to let it go.
     Semaphore ready_;
+    std::size_t released_ = 0;
     std::atomic<std::size_t> next_{0};
-    // Set when the caller gives up part way: the workers skip what is left.
+    // Set when the caller's thread leaves: the workers skip what is left.
     std::atomic<bool> abandoned_{false};
-    std::size_t submitted_ = 0;
     WorkerThreads workers_;
 };
 
@@ -197,8 +192,8 @@ private:
 void DeflateInPieces(const DeflateSettings& settings, std::size_t pieces, const PieceSource& source,
                      unsigned threads, ByteSink& out) {
     const auto workers = static_cast<unsigned>(std::clamp<std::size_t>(pieces, 1, std::max(threads, 1u)));
-    Pipeline pipeline(settings, pieces, workers);
-    pipeline.Run(source, out);
+    Pipeline pipeline(settings, pieces, source, workers);
+    pipeline.Run(out);
 }
 
 }  // namespace grabnook

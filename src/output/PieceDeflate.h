@@ -22,14 +22,17 @@ struct DeflateSettings {
     int strategy;
 };
 
-// Appends the bytes of piece `index` to `bytes`. Called on the calling
-// thread, for the pieces 0, 1, 2... in order.
-using PieceSource = std::function<void(std::size_t index, std::vector<std::uint8_t>& bytes)>;
+// Appends to `bytes` the stream's bytes just before piece `index` (at least
+// `window` of them, or all when fewer come before it) and then the piece's
+// own bytes; returns how many it put before the piece. Called on the worker
+// threads, for several pieces at once.
+using PieceSource =
+    std::function<std::size_t(std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes)>;
 
 // Writes one zlib stream of the bytes of all pieces (at least one) to `out`:
 // the header, the deflated pieces and the Adler-32 of the whole. Runs at most
-// `threads` worker threads; the memory held stays a few pieces per thread,
-// however many pieces there are.
+// `threads` worker threads; the memory held stays two pieces per thread,
+// however many pieces there are. An error of the source reaches the caller.
 void DeflateInPieces(const DeflateSettings& settings, std::size_t pieces, const PieceSource& source,
                      unsigned threads, ByteSink& out);
 

@@ -115,37 +115,62 @@ void TPNGObject::SaveToStream(ByteSink& sink) const {
     sink.Write(end);
 }
 
+std::size_t TPNGObject::RowsPerPiece(std::size_t filteredRowBytes, std::uint32_t height) {
+    const std::size_t wanted = filteredRowBytes * height / kPiecesWanted;
+    const std::size_t pieceBytes = std::clamp(wanted, kMinPieceBytes, kMaxPieceBytes);
+    return std::max<std::size_t>(1, pieceBytes / filteredRowBytes);
+}
+
+void TPNGObject::LoadRow(std::uint32_t y, PngRowFilter& rows) const {
+    if (IsPaletteImage(*raster_))
+        std::memcpy(rows.RawRow(), raster_->Row(y), raster_->Width());
+    else
+        RowToRgb24(*raster_, y, rows.RawRow());
+}
+
+PngRowFilter TPNGObject::RowFilter() const {
+    const std::size_t pixelBytes = IsPaletteImage(*raster_) ? 1 : 3;
+    return PngRowFilter(filters_, raster_->Width() * pixelBytes, pixelBytes);
+}
+
+void TPNGObject::AppendFilteredRows(std::uint32_t first, std::uint32_t end, std::vector<std::uint8_t>& bytes) const {
+    PngRowFilter rows = RowFilter();
+    if (first > 0) {
+        // Filtering the row above, and dropping it, makes it the previous row.
+        LoadRow(first - 1, rows);
+        rows.Apply();
+    }
+    for (std::uint32_t y = first; y < end; ++y) {
+        LoadRow(y, rows);
+        const std::span<const std::uint8_t> row = rows.Apply();
+        bytes.insert(bytes.end(), row.begin(), row.end());
+    }
+}
+
 void TPNGObject::WriteImageData(ByteSink& sink) const {
-    const Raster& raster = *raster_;
-    const bool palette = IsPaletteImage(raster);
-    const std::size_t pixelBytes = palette ? 1 : 3;
-    const std::size_t rowBytes = raster.Width() * pixelBytes;
+    const std::uint32_t height = raster_->Height();
+    const std::size_t filteredRowBytes = (IsPaletteImage(*raster_) ? 1 : 3) * std::size_t{raster_->Width()} + 1;
+    const std::size_t rowsPerPiece = RowsPerPiece(filteredRowBytes, height);
 
     IdatChunker chunks(sink);
-    PngRowFilter rows(filters_, rowBytes, pixelBytes);
-    // The filter type byte and the filtered row of image row y; rows go in order.
-    auto filtered = [&](std::uint32_t y) {
-        if (palette)
-            std::memcpy(rows.RawRow(), raster.Row(y), rowBytes);
-        else
-            RowToRgb24(raster, y, rows.RawRow());
-        return rows.Apply();
-    };
-
-    const std::size_t rowsPerPiece = std::max<std::size_t>(1, kPieceBytes / (rowBytes + 1));
-    if (raster.Height() <= rowsPerPiece) {
+    if (height <= rowsPerPiece) {
         Deflater deflater;
-        for (std::uint32_t y = 0; y < raster.Height(); ++y)
-            deflater.Feed(filtered(y), chunks);
+        PngRowFilter rows = RowFilter();
+        for (std::uint32_t y = 0; y < height; ++y) {
+            LoadRow(y, rows);
+            deflater.Feed(rows.Apply(), chunks);
+        }
         deflater.Finish(chunks);
     } else {
-        const std::size_t pieces = (raster.Height() + rowsPerPiece - 1) / rowsPerPiece;
-        const PieceSource source = [&](std::size_t piece, std::vector<std::uint8_t>& bytes) {
-            const std::size_t end = std::min<std::size_t>(raster.Height(), (piece + 1) * rowsPerPiece);
-            for (std::size_t y = piece * rowsPerPiece; y < end; ++y) {
-                const std::span<const std::uint8_t> row = filtered(static_cast<std::uint32_t>(y));
-                bytes.insert(bytes.end(), row.begin(), row.end());
-            }
+        const std::size_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
+        // Whole rows before the piece cover the window.
+        const PieceSource source = [&](std::size_t piece, std::size_t window, std::vector<std::uint8_t>& bytes) {
+            const auto first = static_cast<std::uint32_t>(piece * rowsPerPiece);
+            const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(height, first + rowsPerPiece));
+            const auto before =
+                static_cast<std::uint32_t>(std::min<std::size_t>(first, (window + filteredRowBytes - 1) / filteredRowBytes));
+            AppendFilteredRows(first - before, end, bytes);
+            return before * filteredRowBytes;
         };
         DeflateInPieces(kDeflate, pieces, source, ProcessorCount(), chunks);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -19,12 +20,24 @@ constexpr DeflateSettings kSettings{7, 15, 8, Z_DEFAULT_STRATEGY};
 
 using Pieces = std::vector<std::vector<std::uint8_t>>;
 
+// Hands out piece i after exactly `window` bytes of what comes before it, or
+// all of them when fewer do.
+std::size_t AppendPiece(const Pieces& pieces, std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> before;
+    for (std::size_t i = 0; i < index; ++i)
+        before.insert(before.end(), pieces[i].begin(), pieces[i].end());
+    const std::size_t count = std::min(window, before.size());
+    bytes.insert(bytes.end(), before.end() - static_cast<std::ptrdiff_t>(count), before.end());
+    bytes.insert(bytes.end(), pieces[index].begin(), pieces[index].end());
+    return count;
+}
+
 std::vector<std::uint8_t> Deflate(const Pieces& pieces, unsigned threads) {
     MemorySink sink;
     DeflateInPieces(
         kSettings, pieces.size(),
-        [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
-            bytes.insert(bytes.end(), pieces[index].begin(), pieces[index].end());
+        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, window, bytes);
         },
         threads, sink);
     return sink.bytes;
@@ -101,17 +114,29 @@ TEST(DeflateInPieces, EachPieceSeesTheWindowBeforeIt) {
     EXPECT_LT(stream.size(), block.size() + block.size() / 10);
 }
 
+TEST(DeflateInPieces, MoreBytesBeforeAPieceThanTheWindowChangeNothing) {
+    const Pieces pieces = {Words(50000, 41), Words(50000, 42), Noise(40000, 43), Words(60000, 44)};
+    MemorySink sink;
+    DeflateInPieces(
+        kSettings, pieces.size(),
+        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, window + 1000 * index, bytes);
+        },
+        2, sink);
+    EXPECT_EQ(sink.bytes, Deflate(pieces, 2));
+}
+
 TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
     const Pieces pieces(40, Words(50000, 31));
 
-    // The caller's source fails part way.
+    // The source fails part way.
     MemorySink sink;
     EXPECT_THROW(DeflateInPieces(
                      kSettings, pieces.size(),
-                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
+                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
                          if (index == 9)
                              throw std::runtime_error("source failed");
-                         bytes.insert(bytes.end(), pieces[index].begin(), pieces[index].end());
+                         return AppendPiece(pieces, index, window, bytes);
                      },
                      4, sink),
                  std::runtime_error);
@@ -126,8 +151,8 @@ TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
     } failing;
     EXPECT_THROW(DeflateInPieces(
                      kSettings, pieces.size(),
-                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
-                         bytes.insert(bytes.end(), pieces[index].begin(), pieces[index].end());
+                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+                         return AppendPiece(pieces, index, window, bytes);
                      },
                      4, failing),
                  std::runtime_error);

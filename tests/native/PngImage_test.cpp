@@ -235,38 +235,41 @@ TEST(TPNGObject, SavesToAFileAndEmptyRastersToAnEmptyOne) {
 }
 
 TEST(TPNGObject, LargePicturesAreDeflatedInPiecesIntoOneStream) {
-    // Rows of filtered data that fill one piece: 901 bytes per row at width
-    // 300 in colour, 301 in palette.
-    auto rowsPerPiece = [](std::uint32_t width, RasterFormat format) {
-        const std::size_t rowBytes = (format == RasterFormat::Indexed8 ? 1 : 3) * std::size_t{width} + 1;
-        return static_cast<std::uint32_t>(TPNGObject::kPieceBytes / rowBytes);
-    };
-    const std::uint32_t colour = rowsPerPiece(300, RasterFormat::Bgrx32);
-    const std::uint32_t palette = rowsPerPiece(300, RasterFormat::Indexed8);
+    // Width 300: 901 filtered bytes per row in colour, 301 in palette. The
+    // smallest pieces hold 256 KiB.
+    const std::uint32_t colour = 262144 / 901, palette = 262144 / 301;
+    const grabnook::PngFilterSet sub = FilterBit(PngFilter::Sub), all = 0x1F;
     const struct {
         std::uint32_t width, height;
         RasterFormat format;
         std::size_t pieces;
+        grabnook::PngFilterSet filters;
     } cases[] = {
-        {300, 1, RasterFormat::Bgrx32, 1},
-        {300, colour - 1, RasterFormat::Bgrx32, 1},
-        {300, colour, RasterFormat::Bgrx32, 1},
-        {300, colour + 1, RasterFormat::Bgrx32, 2},
-        {300, 2 * colour, RasterFormat::Bgrx32, 2},
-        {300, 3 * colour + 13, RasterFormat::Bgr24, 4},
-        {300, palette, RasterFormat::Indexed8, 1},
-        {300, 2 * palette + 1, RasterFormat::Indexed8, 3},
+        {300, 1, RasterFormat::Bgrx32, 1, sub},
+        {300, colour - 1, RasterFormat::Bgrx32, 1, sub},
+        {300, colour, RasterFormat::Bgrx32, 1, sub},
+        {300, colour + 1, RasterFormat::Bgrx32, 2, sub},
+        {300, 2 * colour, RasterFormat::Bgrx32, 2, sub},
+        {300, 5 * colour + 13, RasterFormat::Bgr24, 6, sub},
+        // Filters that look at the row above, which a piece must know.
+        {300, 5 * colour + 13, RasterFormat::Bgr24, 6, all},
+        {300, palette, RasterFormat::Indexed8, 1, sub},
+        {300, 3 * palette + 1, RasterFormat::Indexed8, 4, all},
         // A row longer than a piece: one row per piece.
-        {400000, 1, RasterFormat::Bgrx32, 1},
-        {400000, 3, RasterFormat::Bgrx32, 3},
+        {100000, 1, RasterFormat::Bgrx32, 1, sub},
+        {100000, 3, RasterFormat::Bgrx32, 3, sub},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(FormatName(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        SCOPED_TRACE(FormatName(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     " filter set " + std::to_string(c.filters));
+        const std::size_t rowBytes = (c.format == RasterFormat::Indexed8 ? 1 : 3) * std::size_t{c.width};
+        const std::size_t rowsPerPiece = TPNGObject::RowsPerPiece(rowBytes + 1, c.height);
+        ASSERT_EQ((c.height + rowsPerPiece - 1) / rowsPerPiece, c.pieces);
+
         const Raster raster = RepeatingRows(c.width, c.height, c.format);
-        const std::vector<std::uint8_t> file = Encode(raster);
+        const std::vector<std::uint8_t> file = Encode(raster, c.filters);
         ExpectDecodesTo(file, raster);
 
-        const std::size_t rowBytes = (c.format == RasterFormat::Indexed8 ? 1 : 3) * std::size_t{c.width};
         const std::vector<std::uint8_t> stream = ImageData(file);
         const std::vector<std::uint8_t> rows = InflateInOneCall(stream, c.height * (rowBytes + 1));
         ASSERT_EQ(rows.size(), c.height * (rowBytes + 1));
@@ -275,4 +278,20 @@ TEST(TPNGObject, LargePicturesAreDeflatedInPiecesIntoOneStream) {
         else
             EXPECT_GE(SyncFlushMarks(stream), c.pieces - 1) << "pieces not ended by sync flushes";
     }
+}
+
+TEST(TPNGObject, APieceIsPrimedWithTheRowsBeforeItFilteredAsInTheStream) {
+    // At 33001 filtered bytes a row, the one row before a piece holds its whole
+    // window. The second piece starts at row 7, which filtered Up repeats row
+    // 6's bytes from byte 600 on: had row 6 been filtered against nothing for
+    // the window, deflate would find them there 32401 bytes back and the
+    // picture would decode wrong.
+    const std::uint32_t width = 33000;
+    ASSERT_EQ(TPNGObject::RowsPerPiece(width + 1, 8), 7u);
+    Raster raster = NoiseRaster(width, 8, RasterFormat::Indexed8, 5);
+    const std::uint8_t* above = raster.Row(6);
+    std::uint8_t* row = raster.Row(7);
+    for (std::uint32_t x = 0; x + 600 < width; ++x)
+        row[x] = static_cast<std::uint8_t>(above[x] + above[x + 600]);
+    ExpectDecodesTo(Encode(raster, FilterBit(PngFilter::Up)), raster);
 }

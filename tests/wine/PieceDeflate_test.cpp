@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -20,14 +21,29 @@ struct Bytes final : ByteSink {
 };
 
 // Piece i: 100 000 bytes of a pattern that repeats across pieces.
-void Piece(std::size_t index, std::vector<std::uint8_t>& bytes) {
-    for (std::size_t i = 0; i < 100000; ++i)
-        bytes.push_back(static_cast<std::uint8_t>((index * 100000 + i) * 2654435761u >> (i % 7 + 20)));
+std::vector<std::uint8_t> PieceBytes(std::size_t index) {
+    std::vector<std::uint8_t> bytes(100000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((index * 100000 + i) * 2654435761u >> (i % 7 + 20));
+    return bytes;
+}
+
+// The window from the end of the piece before, then the piece.
+std::size_t AppendPiece(std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+    std::size_t before = 0;
+    if (index > 0) {
+        const std::vector<std::uint8_t> previous = PieceBytes(index - 1);
+        before = std::min(window, previous.size());
+        bytes.insert(bytes.end(), previous.end() - static_cast<std::ptrdiff_t>(before), previous.end());
+    }
+    const std::vector<std::uint8_t> piece = PieceBytes(index);
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return before;
 }
 
 std::vector<std::uint8_t> Deflate(std::size_t pieces, unsigned threads) {
     Bytes out;
-    DeflateInPieces(kSettings, pieces, Piece, threads, out);
+    DeflateInPieces(kSettings, pieces, AppendPiece, threads, out);
     return out.bytes;
 }
 
@@ -37,8 +53,10 @@ TEST(DeflateInPiecesOnWin32Threads, SameStreamOnAnyNumberOfThreadsAndErrorsEndTh
     const std::size_t pieces = 20;
     const std::vector<std::uint8_t> stream = Deflate(pieces, 1);
     std::vector<std::uint8_t> expected;
-    for (std::size_t i = 0; i < pieces; ++i)
-        Piece(i, expected);
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::vector<std::uint8_t> piece = PieceBytes(i);
+        expected.insert(expected.end(), piece.begin(), piece.end());
+    }
     std::vector<std::uint8_t> inflated(expected.size() + 1);
     uLongf length = static_cast<uLongf>(inflated.size());
     ASSERT_EQ(uncompress(inflated.data(), &length, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
@@ -51,10 +69,10 @@ TEST(DeflateInPiecesOnWin32Threads, SameStreamOnAnyNumberOfThreadsAndErrorsEndTh
     Bytes out;
     EXPECT_THROW(DeflateInPieces(
                      kSettings, pieces,
-                     [](std::size_t index, std::vector<std::uint8_t>& bytes) {
+                     [](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
                          if (index == 11)
                              throw std::runtime_error("source failed");
-                         Piece(index, bytes);
+                         return AppendPiece(index, window, bytes);
                      },
                      4, out),
                  std::runtime_error);
