@@ -19,6 +19,7 @@ namespace {
 // so the workers keep busy while the oldest piece is written out.
 constexpr std::size_t kPiecesPerWorker = 2;
 
+// A piece's first room for its output; it grows as deflate needs more.
 constexpr std::size_t kFirstOutputBytes = 64 * 1024;
 
 // The two header bytes with the level flags zlib itself would write.
