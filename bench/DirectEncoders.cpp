@@ -62,6 +62,18 @@ std::vector<std::uint8_t> PngDirect(const Raster& raster) {
     return out;
 }
 
+std::vector<std::uint8_t> PngPixels(const std::vector<std::uint8_t>& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
+        return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return {};
+    return pixels;
+}
+
 std::vector<std::uint8_t> JpegDirect(const Raster& raster) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};

@@ -1,5 +1,6 @@
 // The codec libraries driven directly, at the settings the writers use: the
-// yardstick for what the writers cost on top of the libraries.
+// yardstick for what the writers cost on top of the libraries; and libpng's
+// reading, to check that a PNG shows the same picture.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,10 @@ namespace grabnook::bench {
 // libpng: Sub filter only, zlib level 7, memory level 8, 32 KiB window,
 // default strategy.
 std::vector<std::uint8_t> PngDirect(const Raster& raster);
+
+// libpng's reading of a PNG file: 8-bit red-green-blue pixels, row by row;
+// empty when libpng refuses the file.
+std::vector<std::uint8_t> PngPixels(const std::vector<std::uint8_t>& file);
 
 // libjpeg-turbo: defaults, quality 70 with force-baseline, float DCT, rows
 // fed in their blue-green-red(-x) layout.

@@ -1,4 +1,4 @@
-// Screen-like 1920 x 1080 pictures for the writer benchmark, drawn in code so
+// Screen-like pictures for the writer benchmark, drawn in code so
 // every run measures the same pixels.
 #pragma once
 

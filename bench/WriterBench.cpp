@@ -1,14 +1,17 @@
 // Times the four compressed-image writers on screen-like pictures against the
 // libraries driven directly at the same settings, and prints one table.
 //
-//   grabnook_bench [runs]     (default 5 timed runs per case, plus one for memory)
+//   grabnook_bench [runs] [png|jpeg|tiff|jp2]...
+//
+// Default: 5 timed runs per case (plus one for memory), every writer.
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <span>
@@ -23,6 +26,7 @@
 #include "output/JpegImage.h"
 #include "output/PngImage.h"
 #include "output/TiffWriter.h"
+#include "output/WorkerThreads.h"
 
 namespace grabnook::bench {
 namespace {
@@ -37,6 +41,7 @@ using Encoder = std::function<std::vector<std::uint8_t>()>;
 
 struct Result {
     double medianMs = 0;
+    double fastestMs = 0;  // the run least disturbed by the rest of the machine
     double medianCpuMs = 0;  // all threads of the process: steadier than wall time on a busy machine
     std::vector<std::uint8_t> bytes;
     std::optional<long long> peak;
@@ -53,20 +58,44 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-Result Measure(int runs, const Encoder& encode) {
-    Result result;
-    result.peak = PeakResidentGrowth([&] { result.bytes = encode(); });
+// The machine's load average over the last minute.
+std::string Load() {
+    std::ifstream file("/proc/loadavg");
+    std::string load;
+    return file >> load ? load : "n/a";
+}
+
+struct Timings {
     std::vector<double> wall, cpu;
-    for (int i = 0; i < runs; ++i) {
+
+    void Time(const Encoder& encode) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = CpuMs();
         encode();
         cpu.push_back(CpuMs() - cpuStart);
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    result.medianMs = Median(wall);
-    result.medianCpuMs = Median(cpu);
-    return result;
+};
+
+// Our writer and the library, run by turns so both see the same load; which
+// goes first alternates from run to run.
+std::pair<Result, Result> Measure(int runs, const Encoder& ours, const Encoder& direct) {
+    Result results[2];
+    const Encoder* encoders[2] = {&ours, &direct};
+    Timings timings[2];
+    for (int which = 0; which < 2; ++which)
+        results[which].peak = PeakResidentGrowth([&] { results[which].bytes = (*encoders[which])(); });
+    for (int run = 0; run < runs; ++run)
+        for (int turn = 0; turn < 2; ++turn) {
+            const int which = (run + turn) % 2;
+            timings[which].Time(*encoders[which]);
+        }
+    for (int which = 0; which < 2; ++which) {
+        results[which].medianMs = Median(timings[which].wall);
+        results[which].fastestMs = *std::min_element(timings[which].wall.begin(), timings[which].wall.end());
+        results[which].medianCpuMs = Median(timings[which].cpu);
+    }
+    return {std::move(results[0]), std::move(results[1])};
 }
 
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
@@ -79,23 +108,60 @@ std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
+// Our output against the library's: whether they hold the same thing.
+using Comparison = std::function<std::string(const std::vector<std::uint8_t>&, const std::vector<std::uint8_t>&)>;
+
+// The speed target of a writer, as a verdict for one row; "-" where it has none.
+using Target = std::function<std::string(const Result& ours, const Result& direct)>;
+
 struct Case {
-    std::string writer;
+    std::string key, writer;
     Encoder ours, direct;
-    // Whether our output holds the library's bytes unchanged ("-" when the
-    // containers differ by design).
-    std::function<std::string(const std::vector<std::uint8_t>&, const std::vector<std::uint8_t>&)> same;
+    Comparison same;
+    Target target;
 };
 
 std::string Identical(const std::vector<std::uint8_t>& ours, const std::vector<std::uint8_t>& direct) {
-    return ours == direct ? "yes" : "NO";
+    return ours == direct ? "bytes" : "NO";
 }
 
-// The JP2 file ends with the codestream box.
+// Both PNG files decode to the same pixels.
+std::string SamePixels(const std::vector<std::uint8_t>& ours, const std::vector<std::uint8_t>& direct) {
+    const std::vector<std::uint8_t> pixels = PngPixels(ours);
+    return !pixels.empty() && pixels == PngPixels(direct) ? "pixels" : "NO";
+}
+
+// The JP2 file ends with the library's codestream box.
 std::string EndsWith(const std::vector<std::uint8_t>& ours, const std::vector<std::uint8_t>& direct) {
-    return ours.size() >= direct.size() && std::equal(direct.begin(), direct.end(), ours.end() - static_cast<long>(direct.size()))
-               ? "yes"
+    return ours.size() >= direct.size() &&
+                   std::equal(direct.begin(), direct.end(), ours.end() - static_cast<long>(direct.size()))
+               ? "codestream"
                : "NO";
+}
+
+std::string NoTarget(const Result&, const Result&) { return "-"; }
+
+double WallRatio(const Result& ours, const Result& direct) { return ours.medianMs / direct.medianMs; }
+double SizeRatio(const Result& ours, const Result& direct) {
+    return static_cast<double>(ours.bytes.size()) / static_cast<double>(direct.bytes.size());
+}
+
+// PNG: at most 0.55 of libpng's time wherever libpng takes 50 ms or more, at
+// most 0.5 % larger, the same pixels.
+std::string PngTarget(const Result& ours, const Result& direct) {
+    const bool fast = direct.medianMs < 50 || WallRatio(ours, direct) <= 0.55;
+    const bool small = SizeRatio(ours, direct) <= 1.005;
+    const bool same = SamePixels(ours.bytes, direct.bytes) != "NO";
+    if (fast && small && same)
+        return direct.medianMs < 50 ? "met (size, pixels)" : "met";
+    return std::string("MISSED") + (fast ? "" : " time") + (small ? "" : " size") + (same ? "" : " pixels");
+}
+
+// JPEG 2000: at most 0.6 of single-threaded OpenJPEG's time, the same codestream.
+std::string Jp2Target(const Result& ours, const Result& direct) {
+    const bool fast = WallRatio(ours, direct) <= 0.6;
+    const bool same = EndsWith(ours.bytes, direct.bytes) != "NO";
+    return fast && same ? "met" : std::string("MISSED") + (fast ? "" : " time") + (same ? "" : " codestream");
 }
 
 std::string Mib(const std::optional<long long>& bytes) {
@@ -113,7 +179,7 @@ std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) 
         return std::move(sink.bytes);
     };
     return {
-        {"PNG",
+        {"png", "PNG",
          [&raster, toMemory] {
              return toMemory([&](VectorSink& sink) {
                  TPNGObject png;
@@ -121,9 +187,8 @@ std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) 
                  png.SaveToStream(sink);
              });
          },
-         [&raster] { return PngDirect(raster); },
-         [](const auto&, const auto&) { return std::string("-"); }},
-        {"JPEG",
+         [&raster] { return PngDirect(raster); }, SamePixels, PngTarget},
+        {"jpeg", "JPEG",
          [&raster, toMemory] {
              return toMemory([&](VectorSink& sink) {
                  TJPEGImage jpeg;
@@ -132,8 +197,8 @@ std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) 
                  jpeg.SaveToStream(sink);
              });
          },
-         [&raster] { return JpegDirect(raster); }, Identical},
-        {"TIFF",
+         [&raster] { return JpegDirect(raster); }, Identical, NoTarget},
+        {"tiff", "TIFF",
          [&raster, dir] {
              WriteTiff(raster, (dir / "ours.tif").string());
              return FileBytes(dir / "ours.tif");
@@ -142,8 +207,8 @@ std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) 
              TiffDirect(raster, (dir / "direct.tif").string());
              return FileBytes(dir / "direct.tif");
          },
-         Identical},
-        {"JPEG 2000",
+         Identical, NoTarget},
+        {"jp2", "JPEG 2000",
          [&raster, toMemory] {
              return toMemory([&](VectorSink& sink) {
                  TJpeg2000Bitmap jpeg2000;
@@ -153,42 +218,55 @@ std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) 
                  jpeg2000.SaveToStream(sink);
              });
          },
-         [&raster] { return Jp2Direct(raster, 80); }, EndsWith},
+         [&raster] { return Jp2Direct(raster, 80); }, EndsWith, Jp2Target},
     };
 }
 
-int Run(int runs) {
+int Run(int runs, const std::vector<std::string>& writers) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "grabnook-bench";
     std::filesystem::create_directories(dir);
-    std::printf("1920 x 1080 Bgrx32, medians of %d runs; \"lib\" = the library driven directly at the same settings\n"
-                "(OpenJPEG on one thread); ms = wall clock, cpu = CPU time of all threads; peak = growth of the\n"
-                "resident set during one run.\n\n",
-                runs);
-    std::printf("| picture | writer | ms | cpu ms | bytes | lib ms | lib cpu ms | lib bytes | wall x | cpu x | size x "
-                "| peak MiB | lib peak MiB | same bytes |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
-    for (const Picture& picture : ScreenPictures(1920, 1080)) {
-        for (const Case& c : Cases(picture.raster, dir)) {
-            const Result ours = Measure(runs, c.ours);
-            const Result direct = Measure(runs, c.direct);
-            std::printf("| %s | %s | %.1f | %.1f | %zu | %.1f | %.1f | %zu | %.2f | %.2f | %.3f | %s | %s | %s |\n",
-                        picture.name.c_str(), c.writer.c_str(), ours.medianMs, ours.medianCpuMs, ours.bytes.size(),
-                        direct.medianMs, direct.medianCpuMs, direct.bytes.size(), ours.medianMs / direct.medianMs,
-                        ours.medianCpuMs / direct.medianCpuMs,
-                        static_cast<double>(ours.bytes.size()) / static_cast<double>(direct.bytes.size()),
-                        Mib(ours.peak).c_str(), Mib(direct.peak).c_str(), c.same(ours.bytes, direct.bytes).c_str());
+    std::printf("Medians of %d runs, ours and the library's by turns; \"lib\" = the library driven directly at the\n"
+                "same settings (libpng and OpenJPEG on one thread); ms = wall clock, cpu = CPU time of all threads;\n"
+                "best x = the ratio of the fastest runs; peak = growth of the resident set during one run;\n"
+                "same = what our output shares with the library's; target: judged on the medians (wall x);\n"
+                "load = the machine's load average over the last minute, at the end of the row.\n"
+                "Threads per save (PNG and JPEG 2000): %u. Load at the start: %s.\n\n",
+                runs, ProcessorCount(), Load().c_str());
+    std::printf("| picture | writer | ms | cpu ms | bytes | lib ms | lib cpu ms | lib bytes | wall x | best x | cpu x | size x "
+                "| peak MiB | lib peak MiB | same | target | load |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|---|---:|\n");
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{1920, 1080}, {3840, 2160}};
+    for (const auto& [width, height] : sizes) {
+        for (const Picture& picture : ScreenPictures(width, height)) {
+            const std::string name = picture.name + " " + std::to_string(width) + "x" + std::to_string(height);
+            for (const Case& c : Cases(picture.raster, dir)) {
+                if (!writers.empty() && std::find(writers.begin(), writers.end(), c.key) == writers.end())
+                    continue;
+                const auto [ours, direct] = Measure(runs, c.ours, c.direct);
+                std::printf("| %s | %s | %.1f | %.1f | %zu | %.1f | %.1f | %zu | %.2f | %.2f | %.2f | %.4f | %s | %s | %s "
+                            "| %s | %s |\n",
+                            name.c_str(), c.writer.c_str(), ours.medianMs, ours.medianCpuMs, ours.bytes.size(),
+                            direct.medianMs, direct.medianCpuMs, direct.bytes.size(), WallRatio(ours, direct),
+                            ours.fastestMs / direct.fastestMs, ours.medianCpuMs / direct.medianCpuMs, SizeRatio(ours, direct), Mib(ours.peak).c_str(),
+                            Mib(direct.peak).c_str(), c.same(ours.bytes, direct.bytes).c_str(),
+                            c.target(ours, direct).c_str(), Load().c_str());
+                std::fflush(stdout);
+            }
+            if (!writers.empty() && std::find(writers.begin(), writers.end(), "png") == writers.end())
+                continue;
+            // zlib alone over the PNG writer's filtered rows, on one thread.
+            const std::vector<std::uint8_t> filtered = SubFilteredRows(picture.raster);
+            std::size_t floorBytes = 0;
+            Timings floor;
+            for (int run = 0; run < runs; ++run)
+                floor.Time([&] {
+                    floorBytes = DeflateFloor(filtered);
+                    return std::vector<std::uint8_t>();
+                });
+            std::printf("| %s | zlib on one thread | %.1f | %.1f | %zu | | | | | | | | | | | | %s |\n", name.c_str(),
+                        Median(floor.wall), Median(floor.cpu), floorBytes, Load().c_str());
             std::fflush(stdout);
         }
-        // zlib alone over the PNG writer's filtered rows: what no PNG writer of this design can beat.
-        const std::vector<std::uint8_t> filtered = SubFilteredRows(picture.raster);
-        std::size_t floorBytes = 0;
-        const Result floor = Measure(runs, [&] {
-            floorBytes = DeflateFloor(filtered);
-            return std::vector<std::uint8_t>();
-        });
-        std::printf("| %s | zlib floor for PNG | %.1f | %.1f | %zu | | | | | | | | | |\n", picture.name.c_str(),
-                    floor.medianMs, floor.medianCpuMs, floorBytes);
-        std::fflush(stdout);
     }
     std::filesystem::remove_all(dir);
     return 0;
@@ -199,5 +277,5 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    return grabnook::bench::Run(runs);
+    return grabnook::bench::Run(runs, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
 }

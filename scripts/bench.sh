@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the optimised native tree with the writers' benchmark and runs it.
-# Arguments go to the benchmark: the number of timed runs per case (default 5).
+# Arguments go to the benchmark: the number of timed runs per case (default 5),
+# then the writers to time (png, jpeg, tiff, jp2; default all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the portable core natively (with AddressSanitizer and
-# UBSan); then builds grabnook.exe (i686, the product) and the same sources
+# UBSan), and the tests of the code that runs threads again under
+# ThreadSanitizer; then builds grabnook.exe (i686, the product) and the same sources
 # for x86_64, whose program and tests run under Wine on a display and in a
 # Wine prefix of their own. The 64-bit build is the one tested because 32-bit
 # Wine needs a kernel that executes 32-bit programs, which not every machine
@@ -15,6 +16,10 @@ scripts/install-deps.sh
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
+
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 scripts/win32-deps.sh i686
 cmake --preset win32 >/dev/null

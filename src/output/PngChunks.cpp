@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace grabnook {
@@ -45,6 +46,16 @@ void IdatChunker::Commit(std::size_t count) {
     filled_ += count;
     if (filled_ == kDataBytes)
         Send();
+}
+
+void IdatChunker::Write(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const std::span<std::uint8_t> space = Space();
+        const std::size_t count = std::min(space.size(), bytes.size());
+        std::memcpy(space.data(), bytes.data(), count);
+        Commit(count);
+        bytes = bytes.subspan(count);
+    }
 }
 
 void IdatChunker::Finish() {

@@ -16,7 +16,7 @@ void AppendChunk(std::vector<std::uint8_t>& out, const char* type, std::span<con
 // Cuts a zlib stream into IDAT chunks as it is produced: each chunk holds
 // exactly 65535 data bytes and goes to the sink as soon as it is full; the
 // last one holds the rest, 1 to 65535 bytes. No empty chunk is written.
-class IdatChunker {
+class IdatChunker final : public ByteSink {
 public:
     static constexpr std::size_t kDataBytes = 65535;
 
@@ -26,6 +26,8 @@ public:
     std::span<std::uint8_t> Space();
     // The first `count` bytes of Space() now hold compressed data.
     void Commit(std::size_t count);
+    // Copies compressed bytes in, as Space() and Commit() would.
+    void Write(std::span<const std::uint8_t> bytes) override;
     // Writes the partly filled last chunk, if any.
     void Finish();
 

@@ -2,13 +2,16 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "output/OutputFile.h"
+#include "output/PieceDeflate.h"
 #include "output/PixelConvert.h"
 #include "output/PngChunks.h"
+#include "output/WorkerThreads.h"
 
 namespace grabnook {
 namespace {
@@ -16,7 +19,7 @@ namespace {
 constexpr std::uint8_t kSignature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::uint8_t kColourTypeTruecolour = 2;
 constexpr std::uint8_t kColourTypePalette = 3;
-constexpr int kZlibLevel = 7;
+constexpr DeflateSettings kDeflate{7, 15, 8, Z_DEFAULT_STRATEGY};
 constexpr std::size_t kPaletteEntries = 256;
 
 void AppendBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -57,7 +60,8 @@ class Deflater {
 public:
     Deflater() {
         // With these fixed arguments only a lack of memory can fail.
-        if (deflateInit2(&stream_, kZlibLevel, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&stream_, kDeflate.level, Z_DEFLATED, kDeflate.windowBits, kDeflate.memoryLevel,
+                         kDeflate.strategy) != Z_OK)
             throw std::bad_alloc();
     }
     ~Deflater() { deflateEnd(&stream_); }
@@ -111,23 +115,65 @@ void TPNGObject::SaveToStream(ByteSink& sink) const {
     sink.Write(end);
 }
 
-void TPNGObject::WriteImageData(ByteSink& sink) const {
-    const Raster& raster = *raster_;
-    const bool palette = IsPaletteImage(raster);
-    const std::size_t pixelBytes = palette ? 1 : 3;
-    const std::size_t rowBytes = raster.Width() * pixelBytes;
+std::size_t TPNGObject::RowsPerPiece(std::size_t filteredRowBytes, std::uint32_t height) {
+    const std::size_t wanted = filteredRowBytes * height / kPiecesWanted;
+    const std::size_t pieceBytes = std::clamp(wanted, kMinPieceBytes, kMaxPieceBytes);
+    return std::max<std::size_t>(1, pieceBytes / filteredRowBytes);
+}
 
-    Deflater deflater;
-    IdatChunker chunks(sink);
-    PngRowFilter rows(filters_, rowBytes, pixelBytes);
-    for (std::uint32_t y = 0; y < raster.Height(); ++y) {
-        if (palette)
-            std::memcpy(rows.RawRow(), raster.Row(y), rowBytes);
-        else
-            RowToRgb24(raster, y, rows.RawRow());
-        deflater.Feed(rows.Apply(), chunks);
+void TPNGObject::LoadRow(std::uint32_t y, PngRowFilter& rows) const {
+    if (IsPaletteImage(*raster_))
+        std::memcpy(rows.RawRow(), raster_->Row(y), raster_->Width());
+    else
+        RowToRgb24(*raster_, y, rows.RawRow());
+}
+
+PngRowFilter TPNGObject::RowFilter() const {
+    const std::size_t pixelBytes = IsPaletteImage(*raster_) ? 1 : 3;
+    return PngRowFilter(filters_, raster_->Width() * pixelBytes, pixelBytes);
+}
+
+void TPNGObject::AppendFilteredRows(std::uint32_t first, std::uint32_t end, std::vector<std::uint8_t>& bytes) const {
+    PngRowFilter rows = RowFilter();
+    if (first > 0) {
+        // Filtering the row above, and dropping it, makes it the previous row.
+        LoadRow(first - 1, rows);
+        rows.Apply();
     }
-    deflater.Finish(chunks);
+    for (std::uint32_t y = first; y < end; ++y) {
+        LoadRow(y, rows);
+        const std::span<const std::uint8_t> row = rows.Apply();
+        bytes.insert(bytes.end(), row.begin(), row.end());
+    }
+}
+
+void TPNGObject::WriteImageData(ByteSink& sink) const {
+    const std::uint32_t height = raster_->Height();
+    const std::size_t filteredRowBytes = (IsPaletteImage(*raster_) ? 1 : 3) * std::size_t{raster_->Width()} + 1;
+    const std::size_t rowsPerPiece = RowsPerPiece(filteredRowBytes, height);
+
+    IdatChunker chunks(sink);
+    if (height <= rowsPerPiece) {
+        Deflater deflater;
+        PngRowFilter rows = RowFilter();
+        for (std::uint32_t y = 0; y < height; ++y) {
+            LoadRow(y, rows);
+            deflater.Feed(rows.Apply(), chunks);
+        }
+        deflater.Finish(chunks);
+    } else {
+        const std::size_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
+        // Whole rows before the piece cover the window.
+        const PieceSource source = [&](std::size_t piece, std::size_t window, std::vector<std::uint8_t>& bytes) {
+            const auto first = static_cast<std::uint32_t>(piece * rowsPerPiece);
+            const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(height, first + rowsPerPiece));
+            const auto before =
+                static_cast<std::uint32_t>(std::min<std::size_t>(first, (window + filteredRowBytes - 1) / filteredRowBytes));
+            AppendFilteredRows(first - before, end, bytes);
+            return before * filteredRowBytes;
+        };
+        DeflateInPieces(kDeflate, pieces, source, ProcessorCount(), chunks);
+    }
     chunks.Finish();
 }
 

@@ -1,8 +1,13 @@
 // The PNG writer: a raster becomes signature, IHDR, PLTE (palette rasters
-// only), IDAT and IEND, compressed row by row straight into the output.
+// only), IDAT and IEND, compressed straight into the output: row by row on
+// the calling thread when the filtered rows fit in one piece, else in pieces
+// on a worker thread per processor.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "output/ByteSink.h"
 #include "output/PngFilter.h"
@@ -12,6 +17,14 @@ namespace grabnook {
 
 class TPNGObject {
 public:
+    // How many rows go into one piece of filtered data: about a sixteenth of
+    // the picture, so the pieces share out well among the threads, within
+    // 256 KiB and 1 MiB per piece, at least one row. A picture that fits in
+    // one piece is compressed on the calling thread. Each piece costs about
+    // 20 bytes more in the file (its flush and a new block header); 1 MiB
+    // keeps that below 0.5 % for a 4K desktop that compresses 200 to 1.
+    static std::size_t RowsPerPiece(std::size_t filteredRowBytes, std::uint32_t height);
+
     // Takes the raster to write. Its pixels are read only while saving, so
     // the raster must outlive every save that follows.
     void Assign(const Raster& raster);
@@ -27,7 +40,17 @@ public:
     void SaveToStream(ByteSink& sink) const;
 
 private:
+    static constexpr std::size_t kPiecesWanted = 16;
+    static constexpr std::size_t kMinPieceBytes = 256 * 1024;
+    static constexpr std::size_t kMaxPieceBytes = 1024 * 1024;
+
     void WriteImageData(ByteSink& sink) const;
+    PngRowFilter RowFilter() const;
+    // Puts raster row y in the filter's raw row, as red-green-blue or indices.
+    void LoadRow(std::uint32_t y, PngRowFilter& rows) const;
+    // Filters rows first to end - 1 and appends each, after its filter type
+    // byte. Safe to call from several threads at once.
+    void AppendFilteredRows(std::uint32_t first, std::uint32_t end, std::vector<std::uint8_t>& bytes) const;
 
     const Raster* raster_ = nullptr;
     PngFilterSet filters_ = FilterBit(PngFilter::Sub);

@@ -2,11 +2,13 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "MemorySink.h"
 #include "TempDir.h"
 #include "TestRasters.h"
+#include "ZlibReference.h"
 #include "output/Error.h"
 #include "output/PngImage.h"
 
@@ -78,12 +80,36 @@ std::vector<Chunk> Chunks(const std::vector<std::uint8_t>& file) {
     return chunks;
 }
 
-std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& stream, std::size_t expectedSize) {
-    std::vector<std::uint8_t> out(expectedSize + 1);
-    uLongf size = out.size();
-    EXPECT_EQ(uncompress(out.data(), &size, stream.data(), stream.size()), Z_OK);
-    out.resize(size);
-    return out;
+// The zlib stream that the IDAT chunks carry, joined.
+std::vector<std::uint8_t> ImageData(const std::vector<std::uint8_t>& file) {
+    std::vector<std::uint8_t> stream;
+    for (const Chunk& chunk : Chunks(file))
+        if (chunk.type == "IDAT")
+            stream.insert(stream.end(), chunk.data.begin(), chunk.data.end());
+    return stream;
+}
+
+// How often the four bytes that end a sync flush appear.
+std::size_t SyncFlushMarks(const std::vector<std::uint8_t>& stream) {
+    const std::uint8_t mark[] = {0x00, 0x00, 0xFF, 0xFF};
+    std::size_t count = 0;
+    for (auto at = stream.begin(); (at = std::search(at, stream.end(), std::begin(mark), std::end(mark))) != stream.end();
+         ++at)
+        ++count;
+    return count;
+}
+
+// Noise rows that come back every few rows with a little change, so the
+// compressor reaches back across piece boundaries all the time.
+Raster RepeatingRows(std::uint32_t width, std::uint32_t height, RasterFormat format) {
+    const Raster noise = NoiseRaster(width, 5, format, width + height);
+    Raster raster(width, height, format);
+    raster.SetColours(noise.Colours());
+    for (std::uint32_t y = 0; y < height; ++y) {
+        std::memcpy(raster.Row(y), noise.Row(y % 5), raster.Stride());
+        raster.Row(y)[(y * 7) % raster.Stride()] ^= static_cast<std::uint8_t>(y);
+    }
+    return raster;
 }
 
 }  // namespace
@@ -183,7 +209,7 @@ TEST(TPNGObject, ChunksHeaderAndStreamByFormat) {
         ASSERT_GE(stream.size(), 2u);
         EXPECT_EQ(stream[0], 0x78);
         EXPECT_EQ(stream[1], 0xDA);
-        const std::vector<std::uint8_t> rows = Inflate(stream, c.height * (1 + c.rowBytes));
+        const std::vector<std::uint8_t> rows = InflateInOneCall(stream, c.height * (1 + c.rowBytes));
         ASSERT_EQ(rows.size(), c.height * (1 + c.rowBytes));
         for (std::uint32_t y = 0; y < c.height; ++y)
             EXPECT_EQ(rows[y * (1 + c.rowBytes)], 1) << "filter byte of row " << y;
@@ -206,4 +232,66 @@ TEST(TPNGObject, SavesToAFileAndEmptyRastersToAnEmptyOne) {
     }
 
     EXPECT_THROW(png.SaveToFile(dir.File("missing/shot.png")), grabnook::Error);
+}
+
+TEST(TPNGObject, LargePicturesAreDeflatedInPiecesIntoOneStream) {
+    // Width 300: 901 filtered bytes per row in colour, 301 in palette. The
+    // smallest pieces hold 256 KiB.
+    const std::uint32_t colour = 262144 / 901, palette = 262144 / 301;
+    const grabnook::PngFilterSet sub = FilterBit(PngFilter::Sub), all = 0x1F;
+    const struct {
+        std::uint32_t width, height;
+        RasterFormat format;
+        std::size_t pieces;
+        grabnook::PngFilterSet filters;
+    } cases[] = {
+        {300, 1, RasterFormat::Bgrx32, 1, sub},
+        {300, colour - 1, RasterFormat::Bgrx32, 1, sub},
+        {300, colour, RasterFormat::Bgrx32, 1, sub},
+        {300, colour + 1, RasterFormat::Bgrx32, 2, sub},
+        {300, 2 * colour, RasterFormat::Bgrx32, 2, sub},
+        {300, 5 * colour + 13, RasterFormat::Bgr24, 6, sub},
+        // Filters that look at the row above, which a piece must know.
+        {300, 5 * colour + 13, RasterFormat::Bgr24, 6, all},
+        {300, palette, RasterFormat::Indexed8, 1, sub},
+        {300, 3 * palette + 1, RasterFormat::Indexed8, 4, all},
+        // A row longer than a piece: one row per piece.
+        {100000, 1, RasterFormat::Bgrx32, 1, sub},
+        {100000, 3, RasterFormat::Bgrx32, 3, sub},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormatName(c.format) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     " filter set " + std::to_string(c.filters));
+        const std::size_t rowBytes = (c.format == RasterFormat::Indexed8 ? 1 : 3) * std::size_t{c.width};
+        const std::size_t rowsPerPiece = TPNGObject::RowsPerPiece(rowBytes + 1, c.height);
+        ASSERT_EQ((c.height + rowsPerPiece - 1) / rowsPerPiece, c.pieces);
+
+        const Raster raster = RepeatingRows(c.width, c.height, c.format);
+        const std::vector<std::uint8_t> file = Encode(raster, c.filters);
+        ExpectDecodesTo(file, raster);
+
+        const std::vector<std::uint8_t> stream = ImageData(file);
+        const std::vector<std::uint8_t> rows = InflateInOneCall(stream, c.height * (rowBytes + 1));
+        ASSERT_EQ(rows.size(), c.height * (rowBytes + 1));
+        if (c.pieces == 1)
+            EXPECT_TRUE(stream == DeflateInOneCall(rows)) << "not one plain stream";
+        else
+            EXPECT_GE(SyncFlushMarks(stream), c.pieces - 1) << "pieces not ended by sync flushes";
+    }
+}
+
+TEST(TPNGObject, APieceIsPrimedWithTheRowsBeforeItFilteredAsInTheStream) {
+    // At 33001 filtered bytes a row, the one row before a piece holds its whole
+    // window. The second piece starts at row 7, which filtered Up repeats row
+    // 6's bytes from byte 600 on: had row 6 been filtered against nothing for
+    // the window, deflate would find them there 32401 bytes back and the
+    // picture would decode wrong.
+    const std::uint32_t width = 33000;
+    ASSERT_EQ(TPNGObject::RowsPerPiece(width + 1, 8), 7u);
+    Raster raster = NoiseRaster(width, 8, RasterFormat::Indexed8, 5);
+    const std::uint8_t* above = raster.Row(6);
+    std::uint8_t* row = raster.Row(7);
+    for (std::uint32_t x = 0; x + 600 < width; ++x)
+        row[x] = static_cast<std::uint8_t>(above[x] + above[x + 600]);
+    ExpectDecodesTo(Encode(raster, FilterBit(PngFilter::Up)), raster);
 }

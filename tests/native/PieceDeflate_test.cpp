@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "MemorySink.h"
+#include "ZlibReference.h"
+#include "output/PieceDeflate.h"
+
+using grabnook::DeflateInPieces;
+using grabnook::DeflateSettings;
+
+namespace {
+
+// The settings DeflateInOneCall uses.
+constexpr DeflateSettings kSettings{7, 15, 8, Z_DEFAULT_STRATEGY};
+
+using Pieces = std::vector<std::vector<std::uint8_t>>;
+
+// Hands out piece i after exactly `window` bytes of what comes before it, or
+// all of them when fewer do.
+std::size_t AppendPiece(const Pieces& pieces, std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t> before;
+    for (std::size_t i = 0; i < index; ++i)
+        before.insert(before.end(), pieces[i].begin(), pieces[i].end());
+    const std::size_t count = std::min(window, before.size());
+    bytes.insert(bytes.end(), before.end() - static_cast<std::ptrdiff_t>(count), before.end());
+    bytes.insert(bytes.end(), pieces[index].begin(), pieces[index].end());
+    return count;
+}
+
+std::vector<std::uint8_t> Deflate(const Pieces& pieces, unsigned threads) {
+    MemorySink sink;
+    DeflateInPieces(
+        kSettings, pieces.size(),
+        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, window, bytes);
+        },
+        threads, sink);
+    return sink.bytes;
+}
+
+std::vector<std::uint8_t> Joined(const Pieces& pieces) {
+    std::vector<std::uint8_t> joined;
+    for (const auto& piece : pieces)
+        joined.insert(joined.end(), piece.begin(), piece.end());
+    return joined;
+}
+
+// Text-like bytes: words drawn from a small vocabulary, so matches reach
+// back across piece boundaries.
+std::vector<std::uint8_t> Words(std::size_t size, std::uint32_t seed) {
+    static const char* const kWords[] = {"grab ", "screen ", "window ", "pixel ", "row ", "piece ", "deflate "};
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() < size) {
+        const char* word = kWords[random() % std::size(kWords)];
+        bytes.insert(bytes.end(), word, word + std::char_traits<char>::length(word));
+        if (random() % 5 == 0)
+            bytes.push_back(static_cast<std::uint8_t>(random()));
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<std::uint8_t> Noise(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& byte : bytes)
+        byte = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+}  // namespace
+
+TEST(DeflateInPieces, OneStreamWhateverThePiecesAndThreads) {
+    const struct {
+        const char* name;
+        Pieces pieces;
+    } cases[] = {
+        {"one piece", {Words(100000, 1)}},
+        {"one empty piece", {{}}},
+        {"pieces shorter than the window", {Words(5000, 2), Noise(3000, 3), Words(10, 4), Words(20000, 5)}},
+        {"empty pieces among others", {{}, Words(70000, 6), {}, Noise(40000, 7), {}}},
+        {"many pieces", {Words(200000, 8), Noise(90000, 9), Words(150000, 10), Words(65536, 11), Words(1, 12),
+                         Noise(70000, 13), Words(120000, 14), Words(33000, 15), Words(99999, 16)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> joined = Joined(c.pieces);
+        const std::vector<std::uint8_t> stream = Deflate(c.pieces, 1);
+        ASSERT_GE(stream.size(), 2u);
+        EXPECT_EQ(stream[0], 0x78);
+        EXPECT_EQ(stream[1], 0xDA);
+        EXPECT_EQ(InflateInOneCall(stream, joined.size()), joined);
+        if (c.pieces.size() == 1) {
+            EXPECT_EQ(stream, DeflateInOneCall(joined)) << "one piece is plain zlib";
+        }
+        for (const unsigned threads : {2u, 3u, 16u})
+            EXPECT_EQ(Deflate(c.pieces, threads), stream) << threads << " threads";
+    }
+}
+
+TEST(DeflateInPieces, EachPieceSeesTheWindowBeforeIt) {
+    // The same block again and again: with the bytes before it as its window,
+    // every piece after the first is one long match.
+    const std::vector<std::uint8_t> block = Noise(20000, 21);
+    const Pieces pieces(12, block);
+    const std::vector<std::uint8_t> stream = Deflate(pieces, 3);
+    EXPECT_EQ(InflateInOneCall(stream, block.size() * pieces.size()), Joined(pieces));
+    EXPECT_LT(stream.size(), block.size() + block.size() / 10);
+}
+
+TEST(DeflateInPieces, MoreBytesBeforeAPieceThanTheWindowChangeNothing) {
+    const Pieces pieces = {Words(50000, 41), Words(50000, 42), Noise(40000, 43), Words(60000, 44)};
+    MemorySink sink;
+    DeflateInPieces(
+        kSettings, pieces.size(),
+        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, window + 1000 * index, bytes);
+        },
+        2, sink);
+    EXPECT_EQ(sink.bytes, Deflate(pieces, 2));
+}
+
+TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
+    const Pieces pieces(40, Words(50000, 31));
+
+    // The source fails part way.
+    MemorySink sink;
+    EXPECT_THROW(DeflateInPieces(
+                     kSettings, pieces.size(),
+                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+                         if (index == 9)
+                             throw std::runtime_error("source failed");
+                         return AppendPiece(pieces, index, window, bytes);
+                     },
+                     4, sink),
+                 std::runtime_error);
+
+    // The sink fails part way.
+    struct FailingSink final : grabnook::ByteSink {
+        std::size_t writes = 0;
+        void Write(std::span<const std::uint8_t>) override {
+            if (++writes == 5)
+                throw std::runtime_error("disk full");
+        }
+    } failing;
+    EXPECT_THROW(DeflateInPieces(
+                     kSettings, pieces.size(),
+                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+                         return AppendPiece(pieces, index, window, bytes);
+                     },
+                     4, failing),
+                 std::runtime_error);
+    EXPECT_EQ(failing.writes, 5u);
+}

@@ -1,0 +1,82 @@
+// The threads and semaphores the program itself runs on: the Win32 body of
+// the worker threads behind the multi-threaded deflate.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "output/PieceDeflate.h"
+#include "output/WorkerThreads.h"
+
+namespace grabnook::test {
+namespace {
+
+constexpr DeflateSettings kSettings{7, 15, 8, Z_DEFAULT_STRATEGY};
+
+struct Bytes final : ByteSink {
+    std::vector<std::uint8_t> bytes;
+    void Write(std::span<const std::uint8_t> piece) override { bytes.insert(bytes.end(), piece.begin(), piece.end()); }
+};
+
+// Piece i: 100 000 bytes of a pattern that repeats across pieces.
+std::vector<std::uint8_t> PieceBytes(std::size_t index) {
+    std::vector<std::uint8_t> bytes(100000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((index * 100000 + i) * 2654435761u >> (i % 7 + 20));
+    return bytes;
+}
+
+// The window from the end of the piece before, then the piece.
+std::size_t AppendPiece(std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+    std::size_t before = 0;
+    if (index > 0) {
+        const std::vector<std::uint8_t> previous = PieceBytes(index - 1);
+        before = std::min(window, previous.size());
+        bytes.insert(bytes.end(), previous.end() - static_cast<std::ptrdiff_t>(before), previous.end());
+    }
+    const std::vector<std::uint8_t> piece = PieceBytes(index);
+    bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return before;
+}
+
+std::vector<std::uint8_t> Deflate(std::size_t pieces, unsigned threads) {
+    Bytes out;
+    DeflateInPieces(kSettings, pieces, AppendPiece, threads, out);
+    return out.bytes;
+}
+
+TEST(DeflateInPiecesOnWin32Threads, SameStreamOnAnyNumberOfThreadsAndErrorsEndThemAll) {
+    EXPECT_GE(ProcessorCount(), 1u);
+
+    const std::size_t pieces = 20;
+    const std::vector<std::uint8_t> stream = Deflate(pieces, 1);
+    std::vector<std::uint8_t> expected;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::vector<std::uint8_t> piece = PieceBytes(i);
+        expected.insert(expected.end(), piece.begin(), piece.end());
+    }
+    std::vector<std::uint8_t> inflated(expected.size() + 1);
+    uLongf length = static_cast<uLongf>(inflated.size());
+    ASSERT_EQ(uncompress(inflated.data(), &length, stream.data(), static_cast<uLong>(stream.size())), Z_OK);
+    inflated.resize(length);
+    EXPECT_TRUE(inflated == expected);
+    for (const unsigned threads : {2u, 7u})
+        EXPECT_TRUE(Deflate(pieces, threads) == stream) << threads << " threads";
+
+    // A failing source must not leave a worker waiting: the call returns.
+    Bytes out;
+    EXPECT_THROW(DeflateInPieces(
+                     kSettings, pieces,
+                     [](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+                         if (index == 11)
+                             throw std::runtime_error("source failed");
+                         return AppendPiece(index, window, bytes);
+                     },
+                     4, out),
+                 std::runtime_error);
+}
+
+}  // namespace
+}  // namespace grabnook::test
