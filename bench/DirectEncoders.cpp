@@ -125,9 +125,9 @@ void TiffDirect(const Raster& raster, const std::string& path) {
 }
 
 std::vector<std::uint8_t> Jp2Direct(const Raster& raster, int quality) {
-    const OPJ_UINT32 components = raster.Format() == RasterFormat::Bgrx32 ? 4 : 3;
+    constexpr OPJ_UINT32 components = 3;
     const std::uint32_t width = raster.Width(), height = raster.Height();
-    opj_image_cmptparm_t descriptions[4]{};
+    opj_image_cmptparm_t descriptions[components]{};
     for (OPJ_UINT32 c = 0; c < components; ++c) {
         descriptions[c].dx = descriptions[c].dy = 1;
         descriptions[c].w = width;
@@ -137,7 +137,7 @@ std::vector<std::uint8_t> Jp2Direct(const Raster& raster, int quality) {
     opj_image_t* image = opj_image_create(components, descriptions, OPJ_CLRSPC_SRGB);
     image->x1 = width;
     image->y1 = height;
-    static constexpr int kByte[] = {2, 1, 0, 3};
+    static constexpr int kByte[] = {2, 1, 0};
     const std::size_t pixelBytes = BitsPerPixel(raster.Format()) / 8;
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x)
@@ -152,8 +152,12 @@ std::vector<std::uint8_t> Jp2Direct(const Raster& raster, int quality) {
                                             142.0 * (components - 1));
     parameters.tcp_numlayers = 1;
     parameters.cp_disto_alloc = 1;
-    parameters.tcp_rates[0] = static_cast<float>(samples / budget);
+    // The packets get S - 2 bytes: the library takes the main header's 92
+    // bytes (with the empty comment, 6 resolutions) off what the ratio gives.
+    parameters.tcp_rates[0] = static_cast<float>(samples / (static_cast<double>(budget) - 2 + 92));
     parameters.tcp_mct = 0;
+    char noComment[] = "";
+    parameters.cp_comment = noComment;
 
     std::vector<std::uint8_t> out;
     opj_codec_t* codec = opj_create_compress(OPJ_CODEC_J2K);
