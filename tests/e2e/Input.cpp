@@ -49,10 +49,6 @@ bool CursorAt(POINT point) {
 
 }  // namespace
 
-void PressAltF4() {
-    Send({Key(VK_MENU, false), Key(VK_F4, false), Key(VK_F4, true), Key(VK_MENU, true)});
-}
-
 void PressPrintScreen(unsigned modifiers) {
     const WORD held[] = {VK_SHIFT, VK_MENU, VK_CONTROL};
     std::vector<INPUT> inputs;

@@ -17,9 +17,6 @@ enum Modifiers : unsigned {
 // Presses and releases Print Screen with the given modifiers held.
 void PressPrintScreen(unsigned modifiers);
 
-// Alt+F4: the close request of the window in front.
-void PressAltF4();
-
 // Moves the pointer to a screen point and waits until it is there.
 void MoveMouseTo(POINT point);
 void PressLeftButton();
