@@ -29,8 +29,8 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Threads that each run body(index), index 0 to Started() - 1, and are
-// joined when the object goes. The body must not throw, and whoever owns
+// Threads that each run body(index), index from 0 up, and are joined when
+// the object goes. The body must not throw, and whoever owns
 // the object must let every body return before it goes.
 class WorkerThreads {
 public:
@@ -42,8 +42,6 @@ public:
     ~WorkerThreads();
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
-
-    unsigned Started() const;
 
 private:
     struct State;

@@ -64,6 +64,4 @@ WorkerThreads::~WorkerThreads() {
         thread.join();
 }
 
-unsigned WorkerThreads::Started() const { return static_cast<unsigned>(state_->threads.size()); }
-
 }  // namespace grabnook

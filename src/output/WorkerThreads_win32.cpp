@@ -79,6 +79,4 @@ WorkerThreads::~WorkerThreads() {
         WaitForSingleObject(thread.get(), INFINITE);
 }
 
-unsigned WorkerThreads::Started() const { return static_cast<unsigned>(state_->threads.size()); }
-
 }  // namespace grabnook

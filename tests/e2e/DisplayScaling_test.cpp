@@ -157,9 +157,7 @@ TEST_F(CaptureScalingTest, CapturesAt144DpiHoldTheScreensPhysicalPixels) {
 
     PressPrintScreen(ShiftKey);
     ASSERT_EQ(WaitForCaptures(1).size(), 1u);
-    PressPrintScreen(CtrlKey);
-    ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
-    grabnook.Sync();
+    ASSERT_TRUE(grabnook.OpenSelection(StepTimeout));
     grabnook.Drag({150, 120}, {420, 400});
     const std::vector<std::string> names = WaitForCaptures(2);
     ASSERT_EQ(names.size(), 2u);

@@ -159,6 +159,13 @@ bool Grabnook::OverlayShown() const {
     return false;
 }
 
+bool Grabnook::OpenSelection(milliseconds timeout) const {
+    PressPrintScreen(CtrlKey);
+    if (!WaitUntil([this] { return OverlayShown(); }, timeout)) return false;
+    Sync();
+    return true;
+}
+
 void Grabnook::Drag(POINT from, POINT to) const {
     MoveMouseTo(from);
     Sync();

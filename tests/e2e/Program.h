@@ -46,6 +46,9 @@ public:
 
     // Whether the selection overlay of Ctrl+Print Screen is up.
     bool OverlayShown() const;
+    // Ctrl+Print Screen, then the wait until the program shows its frozen
+    // screen and has handled everything before; false when it never came.
+    bool OpenSelection(milliseconds timeout) const;
     // A drag of the left button with the mouse, each step handled by the
     // program before the next: it reads the pointer as it handles each report
     // of the mouse hook.

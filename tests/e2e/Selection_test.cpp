@@ -27,9 +27,7 @@ TEST_F(SelectionTest, DraggedRectangleInEitherDirectionIsCapturedExactly) {
     } drags[] = {{{150, 120}, {420, 400}}, {{420, 400}, {150, 120}}};
     for (std::size_t i = 0; i < std::size(drags); ++i) {
         SCOPED_TRACE(i == 0 ? "downwards to the right" : "upwards to the left");
-        PressPrintScreen(CtrlKey);
-        ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
-        grabnook.Sync();
+        ASSERT_TRUE(grabnook.OpenSelection(StepTimeout));
         grabnook.Drag(drags[i].from, drags[i].to);
 
         const std::vector<std::string> names = WaitForCaptures(i + 1);
@@ -51,8 +49,7 @@ TEST_F(SelectionTest, AltF4OnTheOverlayEndsTheSelectionAndTheNextOneWorks) {
     ASSERT_TRUE(scene.WaitUntilShown(StepTimeout));
     const Image expected = GrabScreen().Crop(150, 120, 270, 280);
 
-    PressPrintScreen(CtrlKey);
-    ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
+    ASSERT_TRUE(grabnook.OpenSelection(StepTimeout));
     const std::vector<HWND> overlays = TopLevelWindows(ids::CaptureFormClass, grabnook.ProcessId());
     ASSERT_EQ(overlays.size(), 1u);
     PostMessageA(overlays.front(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -64,9 +61,7 @@ TEST_F(SelectionTest, AltF4OnTheOverlayEndsTheSelectionAndTheNextOneWorks) {
     grabnook.Sync();
     EXPECT_TRUE(folder.CaptureNames().empty()) << "a drag after Alt+F4 still selected";
 
-    PressPrintScreen(CtrlKey);
-    ASSERT_TRUE(WaitUntil([&] { return grabnook.OverlayShown(); }, StepTimeout));
-    grabnook.Sync();
+    ASSERT_TRUE(grabnook.OpenSelection(StepTimeout));
     grabnook.Drag({150, 120}, {420, 400});
     const std::vector<std::string> names = WaitForCaptures(1);
     ASSERT_EQ(names.size(), 1u);
