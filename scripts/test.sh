@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Runs every test: the portable core natively (with AddressSanitizer and
 # UBSan), and the tests of the code that runs threads again under
-# ThreadSanitizer; then builds grabnook.exe (i686, the product) and the same sources
-# for x86_64, whose program and tests run under Wine on a display and in a
-# Wine prefix of their own. The 64-bit build is the one tested because 32-bit
-# Wine needs a kernel that executes 32-bit programs, which not every machine
-# has.
+# ThreadSanitizer; then builds grabnook.exe (i686, the product) and the same
+# sources for x86_64, which carry the Wine test programs. Under Wine the
+# end-to-end tests drive the product itself, on a kernel that executes 32-bit
+# programs or under qemu-i386 where it cannot (scripts/with-wine32.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -30,14 +29,4 @@ scripts/win32-deps.sh x86_64
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 -j "$jobs"
 
-source scripts/wine-session.sh
-trap wine_session_stop EXIT
-wine_session_start "$root/build/wine-test-prefix"
-# Tests that drive windows share one display, so they run one at a time.
-sixteen_bit='^SixteenBitDisplay\.'
-ctest --preset win64 -E "$sixteen_bit"
-wine_session_stop
-
-# The same prefix on a 16-bit display, for what only such a screen shows.
-WINE_SESSION_DEPTH=16 wine_session_start "$root/build/wine-test-prefix"
-ctest --preset win64 -R "$sixteen_bit"
+scripts/with-wine32.sh scripts/wine-tests.sh

@@ -25,8 +25,9 @@ wine_session_start() {
         done
         xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; return 1; }
     fi
-    # A 64-bit prefix: it runs 64-bit programs everywhere and 32-bit ones
-    # wherever the kernel can execute the 32-bit Wine loader.
+    # A 64-bit prefix: it runs 64-bit programs, and 32-bit ones where the
+    # 32-bit Wine loader runs (see with-wine32.sh); made there, it holds the
+    # 32-bit system too.
     export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     export WINELOADER=/usr/lib/wine/wine64
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
@@ -47,8 +48,11 @@ wine_session_stop() {
     fi
 }
 
-# True when this machine can run 32-bit Windows programs (its kernel executes
-# the 32-bit Wine loader).
-wine_runs_32bit() {
-    /usr/lib/wine/wine --version >/dev/null 2>&1
+# How 32-bit programs run in this session (see with-wine32.sh), in words.
+wine32_way() {
+    case ${GRABNOOK_WINE32:-} in
+        direct) echo "runs on the kernel itself" ;;
+        emulated) echo "runs under qemu-i386 in a private namespace, since the kernel executes no 32-bit code" ;;
+        *) echo "cannot run: start the session through scripts/with-wine32.sh" >&2; return 1 ;;
+    esac
 }

@@ -4,8 +4,9 @@
 //                         from the tray icon, presses Shift+Print Screen once
 //                         and prints the path of the capture, which shows the
 //                         Keys window (Grabnook hides only its main window);
-//                         then opens the main window again for the picture
-//                         of the virtual screen that follows;
+//                         then opens the main window again and waits until
+//                         it has painted, for the picture of the virtual
+//                         screen that follows;
 //   demo exit             closes the Keys window and ends Grabnook through its
 //                         menu's Exit.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "CaptureFiles.h"
+#include "Desktop.h"
 #include "Input.h"
 #include "Program.h"
 #include "Stores.h"
@@ -44,6 +46,23 @@ HWND VisibleWindow(const char* className, const Grabnook& program) {
     for (const HWND window : TopLevelWindows(className, program.ProcessId()))
         if (IsWindowVisible(window)) return window;
     return nullptr;
+}
+
+bool ShowsMoreThanOneColour(HWND control) {
+    RECT area{};
+    if (!control || !GetWindowRect(control, &area) || IsRectEmpty(&area)) return false;
+    const Image shown = GrabScreenArea(area);
+    return std::any_of(shown.pixels.begin(), shown.pixels.end(),
+                       [&](std::uint32_t pixel) { return pixel != shown.pixels.front(); });
+}
+
+// The window counts as painted once the last things it draws show on the
+// screen: the program's icon and the donation picture of the About group,
+// and the text of the status bar.
+bool HasPainted(HWND window) {
+    for (const int id : {ids::Image1, ids::DonateI, ids::StatusSB})
+        if (!ShowsMoreThanOneColour(GetDlgItem(window, id))) return false;
+    return true;
 }
 
 void Require(bool condition, const char* what) {
@@ -86,6 +105,7 @@ int Start(const std::string& folder) {
     ClickLeftButtonAt(TrayIconCentre());
     Require(WaitUntil([&] { return IsWindowVisible(program.MainWindow()) != FALSE; }, Timeout),
             "the tray icon did not open the window again");
+    Require(WaitUntil([&] { return HasPainted(program.MainWindow()); }, Timeout), "the window did not paint");
     return 0;
 }
 
