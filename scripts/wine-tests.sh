@@ -12,7 +12,7 @@ product=$root/build/win32/src/grabnook.exe
 
 source scripts/wine-session.sh
 trap wine_session_stop EXIT
-echo "Wine tests: the 32-bit grabnook.exe $(wine32_way)."
+echo "Wine tests: the end-to-end tests start build/win32/src/grabnook.exe, the 32-bit product, which $(wine32_way)."
 wine_session_start "$root/build/wine-test-prefix"
 GRABNOOK_EXE=$("$WINELOADER" winepath -w "$product")
 export GRABNOOK_EXE
