@@ -44,5 +44,7 @@ if runs_32bit_wine; then
 fi
 
 [ -f "$rule" ] || cannot "its kernel does not execute 32-bit code and qemu-i386 is not installed"
-GRABNOOK_WINE32=entering-namespace exec unshare --user --map-root-user --mount -- "$0" "$@" ||
+namespace=(unshare --user --map-root-user --mount --)
+"${namespace[@]}" true 2>/dev/null ||
     cannot "its kernel does not execute 32-bit code and no private user namespace can be made"
+GRABNOOK_WINE32=entering-namespace exec "${namespace[@]}" "$0" "$@"
