@@ -80,7 +80,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (capture_ && !closing_) capture_->WMSnapKey(static_cast<unsigned>(wParam));
         return 0;
     case WM_HOOKMOUSE:
-        if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam));
+        if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_TIMER:
         // One error box at a time: a tick while one is open would fail again
