@@ -16,7 +16,11 @@ void ShowErrorBox(HWND owner, const std::string& message) {
         Open() { ++openBoxes; }
         ~Open() { --openBoxes; }
     } open;
-    MessageBoxA(owner, ErrorBoxText(message).c_str(), AppTitle, MB_ICONERROR | MB_OK);
+    // Owned by a hidden window of a background program, the box would open
+    // behind the active window with no taskbar button, and the repeat timer
+    // would wait on it unseen: it comes to the front and stays there.
+    MessageBoxA(owner, ErrorBoxText(message).c_str(), AppTitle,
+                MB_ICONERROR | MB_OK | MB_TOPMOST | MB_SETFOREGROUND);
 }
 
 bool ErrorBoxOpen() { return openBoxes > 0; }
