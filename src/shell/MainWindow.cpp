@@ -70,7 +70,7 @@ MainWindow::~MainWindow() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (trayIcon_ && trayIcon_->HandleTaskbarCreated(message)) return 0;
+    if (trayIcon_ && trayIcon_->HandleMessage(message, wParam)) return 0;
     switch (message) {
     case WM_CREATE:
         CreateMainControls(Handle(), fonts_, images_, scale_);
