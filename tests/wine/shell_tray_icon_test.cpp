@@ -29,20 +29,25 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+HWND MakeOwner() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = OwnerProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "GrabnookTestTrayOwner";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
 // The icon's owner window, handing it its messages.
 struct TrayIconTest : ::testing::Test {
     TrayIconTest() {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = OwnerProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "GrabnookTestTrayOwner";
-        RegisterClassA(&windowClass);
-        owner = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
         asked.clear();
         ownersIcon = &icon;
     }
     ~TrayIconTest() override {
+        answer = [](DWORD) { return true; };
+        icon.Remove();
         ownersIcon = nullptr;
         DestroyWindow(owner);
     }
@@ -50,7 +55,7 @@ struct TrayIconTest : ::testing::Test {
     // Handles this thread's messages, timer ticks included, for a while.
     static void Pump(DWORD milliseconds) { test::WaitFor([] { return false; }, milliseconds); }
 
-    HWND owner = nullptr;
+    HWND owner = MakeOwner();
     TrayIcon icon{owner, LoadIcon(nullptr, IDI_APPLICATION), &FakeShell};
 };
 
