@@ -139,7 +139,8 @@ class GeneratedFiles(unittest.TestCase):
         self.assertTrue(corner, "the rounded tile leaves its corners transparent")
 
     def assert_clean_alpha(self, rows, name):
-        """Alpha is 0 or 255, hidden pixels are all zero, no visible pixel is pure black."""
+        """Alpha is 0 or 255, hidden pixels are all zero, no visible pixel is pure black:
+        black is the key colour of the program's image-list masks."""
         for y, row in enumerate(rows):
             for x, p in enumerate(row):
                 self.assertIn(p[3], (0, 255), (name, x, y))

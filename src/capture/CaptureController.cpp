@@ -157,15 +157,15 @@ void CaptureController::CancelRectPick() {
     if (selecting) host_.PostClickBlock(false);
 }
 
-void CaptureController::WMHookMouse(unsigned mouseMessage) {
+void CaptureController::WMHookMouse(unsigned mouseMessage, ScreenPoint point) {
     const MouseKind kind = KindOf(mouseMessage);
     // Each flag is read as the block is reached: an earlier block, or a
     // message handled inside its pump, may have changed it.
-    if (kind == MouseKind::Move && state_.windowPickActive) WindowPickMove();
-    if (kind == MouseKind::Release && state_.windowPickActive) WindowPickRelease();
-    if (kind == MouseKind::Press && state_.rectPickArmed) RectPress();
-    if (kind == MouseKind::Move && state_.rectDragging) RectMove();
-    if (kind == MouseKind::Release && state_.rectDragging) RectRelease();
+    if (kind == MouseKind::Move && state_.windowPickActive) WindowPickMove(point);
+    if (kind == MouseKind::Release && state_.windowPickActive) WindowPickRelease(point);
+    if (kind == MouseKind::Press && state_.rectPickArmed) RectPress(point);
+    if (kind == MouseKind::Move && state_.rectDragging) RectMove(point);
+    if (kind == MouseKind::Release && state_.rectDragging) RectRelease(point);
 }
 
 namespace {
@@ -185,18 +185,23 @@ void EndSelection(CaptureHost& host, Steps steps) {
 
 }  // namespace
 
-void CaptureController::WindowPickMove() {
-    const WindowId window = host_.WindowFromPoint(host_.CursorPos());
+// The event's point, not the pointer's position when the message is handled:
+// the hook runs before the system moves the pointer, so after a jump the
+// pointer can still stand where it was.
+void CaptureController::WindowPickMove(ScreenPoint point) {
+    const WindowId window = host_.WindowFromPoint(point);
     if (window != state_.pickedWindow) host_.RemovePickFrame(state_.pickedWindow);
     state_.pickedWindow = window;
     host_.DrawPickFrame(window);
     host_.PumpMessages();
 }
 
-void CaptureController::WindowPickRelease() {
+void CaptureController::WindowPickRelease(ScreenPoint point) {
     state_.windowPickActive = false;
     EndSelection(host_, [&] {
         host_.RemovePickFrame(state_.pickedWindow);
+        // The window under the release, also when no move reported it there.
+        state_.pickedWindow = host_.WindowFromPoint(point);
         host_.RepaintTopWindows();
         host_.PumpMessages();
         if (state_.timerArmed) {
@@ -210,39 +215,38 @@ void CaptureController::WindowPickRelease() {
     });
 }
 
-ScreenPoint CaptureController::ClampedCursorPos() const {
+ScreenPoint CaptureController::ClampedToScreen(ScreenPoint point) const {
     // The overlay covers only the primary screen; a pointer on a monitor to
     // its left or above selects up to the primary screen's edge. The far
     // bound is the width/height itself so a drag to the last column or row
     // still includes it.
-    const ScreenPoint point = host_.CursorPos();
     const ScreenSize screen = host_.PrimaryScreenSize();
     return {std::clamp(point.x, 0, std::max(screen.width, 0)),
             std::clamp(point.y, 0, std::max(screen.height, 0))};
 }
 
-void CaptureController::RectPress() {
-    const ScreenPoint point = ClampedCursorPos();
-    state_.selRect.X1 = point.x;
-    state_.selRect.Y1 = point.y;
+void CaptureController::RectPress(ScreenPoint point) {
+    const ScreenPoint corner = ClampedToScreen(point);
+    state_.selRect.X1 = corner.x;
+    state_.selRect.Y1 = corner.y;
     state_.rectDragging = true;
 }
 
-void CaptureController::RectMove() {
+void CaptureController::RectMove(ScreenPoint point) {
     SelRect& rect = state_.selRect;
     // (0, 0) as the far corner means no rectangle has been drawn yet.
     if (rect.X2 != 0 || rect.Y2 != 0) host_.DrawSelRect(rect);
-    const ScreenPoint point = ClampedCursorPos();
-    rect.X2 = point.x;
-    rect.Y2 = point.y;
+    const ScreenPoint corner = ClampedToScreen(point);
+    rect.X2 = corner.x;
+    rect.Y2 = corner.y;
     host_.DrawSelRect(rect);
 }
 
-void CaptureController::RectRelease() {
+void CaptureController::RectRelease(ScreenPoint point) {
     SelRect& rect = state_.selRect;
-    const ScreenPoint point = ClampedCursorPos();
-    rect.X2 = point.x;
-    rect.Y2 = point.y;
+    const ScreenPoint corner = ClampedToScreen(point);
+    rect.X2 = corner.x;
+    rect.Y2 = corner.y;
     // Drawn again at the same place, the last dotted rectangle disappears.
     host_.DrawSelRect(rect);
     host_.RepaintTopWindows();

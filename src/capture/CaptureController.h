@@ -18,8 +18,9 @@ public:
     // the choices, hides the main window and starts the action the modifiers
     // ask for (bit 0 Shift, bit 1 Alt, bit 2 Ctrl).
     void WMSnapKey(unsigned modifierMask);
-    // WM_HOOKMOUSE, given the low 16 bits of its wParam (the mouse message).
-    void WMHookMouse(unsigned mouseMessage);
+    // WM_HOOKMOUSE, given the low 16 bits of its wParam (the mouse message)
+    // and the event's own screen point, which the hook packed into lParam.
+    void WMHookMouse(unsigned mouseMessage, ScreenPoint point);
     // A tick of the repeat timer CaptureT.
     void CaptureTTimer();
     // A request to close the selection overlay: the overlay is hidden and a
@@ -33,13 +34,13 @@ private:
     void BeginWindowPick();
     void BeginRectPick();
 
-    void WindowPickMove();
-    void WindowPickRelease();
-    void RectPress();
-    void RectMove();
-    void RectRelease();
+    void WindowPickMove(ScreenPoint point);
+    void WindowPickRelease(ScreenPoint point);
+    void RectPress(ScreenPoint point);
+    void RectMove(ScreenPoint point);
+    void RectRelease(ScreenPoint point);
 
-    ScreenPoint ClampedCursorPos() const;
+    ScreenPoint ClampedToScreen(ScreenPoint point) const;
     // Runs one capture routine, marked as under way while it runs.
     template <typename Grab>
     void RunCapture(Grab grab);

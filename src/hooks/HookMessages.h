@@ -7,7 +7,11 @@ namespace grabnook {
 
 // Hook thread to main window: a key-down of Print Screen; wParam the ModifierMask.
 constexpr UINT WM_SNAPKEY = 2651;
-// Hook thread to main window: any mouse event; wParam the mouse message, lParam the hook's.
+// Hook thread to main window: any mouse event; wParam the mouse message, lParam
+// the event's screen point, x in the low and y in the high 16 bits, signed
+// (GET_X_LPARAM and GET_Y_LPARAM read them). The hook's own record is gone
+// once the hook returns, and the pointer may not have reached the point yet
+// when the message is handled.
 constexpr UINT WM_HOOKMOUSE = 2652;
 // Main thread to hook thread: wParam non-zero swallows left clicks, 0 lets them through.
 constexpr UINT WM_CLICKBLOCK = 2653;

@@ -28,7 +28,8 @@ LRESULT CALLBACK KbdHookProc(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code < 0) return CallNextHookEx(nullptr, code, wParam, lParam);
     // Swallowed clicks reach the main window too: it drives the selection with them.
-    PostMessageA(MainWindow, WM_HOOKMOUSE, wParam, lParam);
+    const POINT point = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam)->pt;
+    PostMessageA(MainWindow, WM_HOOKMOUSE, wParam, MAKELPARAM(point.x, point.y));
     if (SwallowsClick(BlockClicks, wParam)) return 1;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -16,7 +16,13 @@ void ShowErrorBox(HWND owner, const std::string& message) {
         Open() { ++openBoxes; }
         ~Open() { --openBoxes; }
     } open;
-    MessageBoxA(owner, ErrorBoxText(message).c_str(), AppTitle, MB_ICONERROR | MB_OK);
+    // Owned by a hidden window of a background program, the box would open
+    // behind the active window with no taskbar button, and the repeat timer
+    // would wait on it unseen: it comes to the front and stays there. System
+    // modal is application modal with the topmost style, and unlike
+    // MB_TOPMOST it is honoured by Wine as well.
+    MessageBoxA(owner, ErrorBoxText(message).c_str(), AppTitle,
+                MB_ICONERROR | MB_OK | MB_SYSTEMMODAL | MB_SETFOREGROUND);
 }
 
 bool ErrorBoxOpen() { return openBoxes > 0; }

@@ -70,7 +70,7 @@ MainWindow::~MainWindow() {
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (trayIcon_ && trayIcon_->HandleTaskbarCreated(message)) return 0;
+    if (trayIcon_ && trayIcon_->HandleMessage(message, wParam)) return 0;
     switch (message) {
     case WM_CREATE:
         CreateMainControls(Handle(), fonts_, images_, scale_);
@@ -80,7 +80,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (capture_ && !closing_) capture_->WMSnapKey(static_cast<unsigned>(wParam));
         return 0;
     case WM_HOOKMOUSE:
-        if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam));
+        if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_TIMER:
         // One error box at a time: a tick while one is open would fail again

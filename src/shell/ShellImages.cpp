@@ -18,6 +18,7 @@ constexpr int GlyphStrips[] = {IDB_GLYPHS_16, IDB_GLYPHS_20, IDB_GLYPHS_24, IDB_
 constexpr int MenuImageStrips[] = {IDB_MENU_IMAGES_16, IDB_MENU_IMAGES_20, IDB_MENU_IMAGES_24,
                                    IDB_MENU_IMAGES_32};
 constexpr int GlyphCount = 4, MenuImageCount = 15;
+constexpr COLORREF TransparentKey = RGB(0, 0, 0);
 
 int StripOfSize(const int (&strips)[std::size(PictureSizes)], int size) {
     return strips[std::find(std::begin(PictureSizes), std::end(PictureSizes), size) - std::begin(PictureSizes)];
@@ -28,11 +29,15 @@ HICON LoadIconOfSize(int id, int size) {
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
-// A strip of square pictures with an alpha channel as an image list.
-HIMAGELIST LoadStrip(int id, int size, int count, UINT flags) {
-    const HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | flags, count, 0);
+// A strip of square pictures as an image list with a mask. The pictures' pixels
+// are transparent by their alpha alone, which common controls before version 6
+// ignore, drawing those pixels black; the mask keeps them transparent there.
+// Transparent pixels are black and the pictures never use black (the
+// generator's tests hold it to that), so black is the key colour of the mask.
+HIMAGELIST LoadStrip(int id, int size, int count) {
+    const HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, count, 0);
     const win::unique_hbitmap strip(LoadBitmapResource(id));
-    ImageList_Add(list, strip.get(), nullptr);
+    ImageList_AddMasked(list, strip.get(), TransparentKey);
     return list;
 }
 
@@ -53,10 +58,10 @@ ShellImages::ShellImages(const DpiScale& scale)
       mailIcon(LoadIconOfSize(IDI_SMALL_MAIL, pictureSize)),
       flag(LoadBitmapResource(IDB_FLAG)),
       donate(LoadBitmapResource(IDB_DONATE)),
-      menuImages(LoadStrip(StripOfSize(MenuImageStrips, pictureSize), pictureSize, MenuImageCount, 0)) {
+      menuImages(LoadStrip(StripOfSize(MenuImageStrips, pictureSize), pictureSize, MenuImageCount)) {
     // The picture buttons show icons.
     const win::unique_himagelist glyphs(
-        LoadStrip(StripOfSize(GlyphStrips, pictureSize), pictureSize, GlyphCount, ILC_MASK));
+        LoadStrip(StripOfSize(GlyphStrips, pictureSize), pictureSize, GlyphCount));
     win::unique_hicon* const buttons[GlyphCount] = {&dirSelGlyph, &keysGlyph, &saveSetGlyph, &exitGlyph};
     for (int index = 0; index < GlyphCount; ++index)
         buttons[index]->reset(ImageList_GetIcon(glyphs.get(), index, ILD_NORMAL));

@@ -5,6 +5,7 @@
 #include <objbase.h>
 
 #include "shell/Application.h"
+#include "shell/DpiAwareness.h"
 #include "shell/MainWindow.h"
 
 namespace {
@@ -20,6 +21,8 @@ struct ComApartment {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // Before anything reads the DPI or makes a window.
+    grabnook::DeclareDpiAwareness();
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&classes);
     const ComApartment com;

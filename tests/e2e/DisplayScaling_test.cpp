@@ -166,23 +166,5 @@ TEST_F(CaptureScalingTest, CapturesAt144DpiHoldTheScreensPhysicalPixels) {
     EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names[1])), screen.Crop(150, 120, 270, 280)));
 }
 
-// Read from the built program as the system reads it when the program starts.
-TEST(ProgramManifest, DeclaresSystemDpiAwareness) {
-    ACTCTXA context{};
-    context.cbSize = sizeof context;
-    context.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-    context.lpSource = ProgramPath();
-    context.lpResourceName = MAKEINTRESOURCEA(1);
-    const HANDLE activation = CreateActCtxA(&context);
-    ASSERT_NE(activation, INVALID_HANDLE_VALUE) << "no manifest in " << ProgramPath();
-    wchar_t value[16] = {};
-    SIZE_T written = 0;
-    const BOOL found = QueryActCtxSettingsW(0, activation, nullptr, L"dpiAware", value, std::size(value), &written);
-    const DWORD error = GetLastError();
-    ReleaseActCtx(activation);
-    ASSERT_TRUE(found) << "error " << error;
-    EXPECT_STREQ(value, L"true");
-}
-
 }  // namespace
 }  // namespace grabnook::e2e

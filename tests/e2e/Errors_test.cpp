@@ -31,10 +31,12 @@ std::string Boxed(const std::string& message) {
     return message.back() > '.' ? message + "." : message;
 }
 
-// Waits for the program's error box, reads it and presses its OK button.
+// Waits for the program's error box, checks that it stays in front, reads it
+// and presses its OK button.
 std::string DismissErrorBox(const Grabnook& grabnook) {
     const HWND box = WaitForMessageBox(grabnook.ProcessId(), StepTimeout);
     if (!box) return "(no error box)";
+    EXPECT_TRUE(GetWindowLongA(box, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the box can open behind other windows";
     const std::string text = MessageBoxText(box);
     EXPECT_TRUE(DismissMessageBox(box, StepTimeout));
     return text;

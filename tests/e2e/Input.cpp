@@ -41,6 +41,13 @@ void SendMouse(DWORD flags) {
     Send({Mouse(flags)});
 }
 
+INPUT AbsoluteMove(POINT point) {
+    INPUT move = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    move.mi.dx = Normalised(point.x, ScreenWidth());
+    move.mi.dy = Normalised(point.y, ScreenHeight());
+    return move;
+}
+
 bool CursorAt(POINT point) {
     POINT now{};
     GetCursorPos(&now);
@@ -62,16 +69,15 @@ void PressPrintScreen(unsigned modifiers) {
 }
 
 void MoveMouseTo(POINT point) {
-    INPUT move = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
-    move.mi.dx = Normalised(point.x, ScreenWidth());
-    move.mi.dy = Normalised(point.y, ScreenHeight());
-    Send({move});
+    Send({AbsoluteMove(point)});
     if (!WaitUntil([&] { return CursorAt(point); }, milliseconds(5000)))
         throw std::runtime_error("the pointer did not reach its point");
 }
 
 void PressLeftButton() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
 void ReleaseLeftButton() { SendMouse(MOUSEEVENTF_LEFTUP); }
+
+void JumpAndReleaseLeftButton(POINT to) { Send({AbsoluteMove(to), Mouse(MOUSEEVENTF_LEFTUP)}); }
 
 void DragLeftButton(POINT from, POINT to) {
     MoveMouseTo(from);

@@ -21,6 +21,9 @@ void PressPrintScreen(unsigned modifiers);
 void MoveMouseTo(POINT point);
 void PressLeftButton();
 void ReleaseLeftButton();
+// One move straight to a point and the release there, in a single injection:
+// a flick, a tablet's or a remote desktop's jump.
+void JumpAndReleaseLeftButton(POINT to);
 // Press at from, moves on the way, release at to.
 void DragLeftButton(POINT from, POINT to);
 void ClickLeftButtonAt(POINT point);

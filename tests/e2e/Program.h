@@ -50,8 +50,7 @@ public:
     // screen and has handled everything before; false when it never came.
     bool OpenSelection(milliseconds timeout) const;
     // A drag of the left button with the mouse, each step handled by the
-    // program before the next: it reads the pointer as it handles each report
-    // of the mouse hook.
+    // program before the next.
     void Drag(POINT from, POINT to) const;
 
     // A click as the control takes it (BM_CLICK), handled before the return.

@@ -93,5 +93,33 @@ TEST_F(SelectionTest, PickedWindowIsCapturedWithItsFrame) {
     EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.front())), expected));
 }
 
+// The pointer jumps from one window onto another and the button is released
+// there at once: the window under the release is captured, not the one the
+// pointer left. Several rounds, since the message can beat the pointer's own
+// move only some of the time.
+TEST_F(SelectionTest, WindowUnderAJumpAndReleaseIsPicked) {
+    const ColourWindow left({60, 160, 300, 400}, ColourWindow::Frame::Captioned);
+    const ColourWindow right({420, 120, 740, 440}, ColourWindow::Frame::Captioned);
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(left.WaitUntilShown(StepTimeout));
+    ASSERT_TRUE(right.WaitUntilShown(StepTimeout));
+    const Image expected = GrabScreenArea(right.Outer());
+
+    for (std::size_t round = 1; round <= 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        MoveMouseTo(left.Centre());
+        PressPrintScreen(AltKey);
+        grabnook.Sync();
+        PressLeftButton();
+        grabnook.Sync();
+        JumpAndReleaseLeftButton(right.Centre());
+
+        const std::vector<std::string> names = WaitForCaptures(round);
+        ASSERT_EQ(names.size(), round);
+        EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.back())), expected));
+    }
+}
+
 }  // namespace
 }  // namespace grabnook::e2e

@@ -22,10 +22,9 @@ protected:
         host.windowAt = [](ScreenPoint p) -> WindowId { return p.x < 500 ? 1 : 2; };
     }
 
-    void Mouse(unsigned message, std::int32_t x, std::int32_t y) {
-        host.cursor = {x, y};
-        controller.WMHookMouse(message);
-    }
+    // The pointer's position is left alone: the hook runs before the system
+    // moves the pointer, so only the event's own point tells where it is.
+    void Mouse(unsigned message, std::int32_t x, std::int32_t y) { controller.WMHookMouse(message, {x, y}); }
 
     // A mouse event waiting in the queue until the next pump.
     void PostMouse(unsigned message, std::int32_t x, std::int32_t y) {
@@ -229,11 +228,9 @@ TEST(CaptureControllerSelection, DragEndsAsNormalisedClampedRectangleOrNothing) 
         CaptureController controller(host);
         controller.WMSnapKey(4);
         host.log.clear();
-        host.cursor = c.from;
-        controller.WMHookMouse(Press);
-        host.cursor = c.to;
-        controller.WMHookMouse(Move);
-        controller.WMHookMouse(Release);
+        controller.WMHookMouse(Press, c.from);
+        controller.WMHookMouse(Move, c.to);
+        controller.WMHookMouse(Release, c.to);
 
         EXPECT_EQ(host.log.back(), "unblock");
         EXPECT_EQ(std::ranges::count(host.log, "overlay hidden"), 1);
@@ -339,6 +336,14 @@ TEST_F(CaptureControllerTest, WindowPickFollowsThePointerAndCapturesAtRelease) {
     EXPECT_FALSE(state.windowPickActive);
 }
 
+TEST_F(CaptureControllerTest, WindowPickCapturesTheWindowUnderTheReleaseWithoutAMoveThere) {
+    host.cursor = {10, 10};
+    controller.WMSnapKey(2);
+    TakeLog();
+    Mouse(Release, 600, 10);
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe 1", "repaint", "pump", "grab window 2", "sound", "unblock"));
+}
+
 TEST_F(CaptureControllerTest, WindowPickOnTimerKeepsThePickedWindow) {
     host.panel.CheckOnly({Control::GDIRB, Control::TimerCB});
     host.cursor = {600, 10};
@@ -362,13 +367,11 @@ TEST(CaptureControllerSelection, FailingCaptureStillUnblocksClicksAndPropagates)
         FakeCaptureHost host;
         CaptureController controller(host);
         controller.WMSnapKey(mask);
-        host.cursor = {10, 10};
-        controller.WMHookMouse(Press);
-        host.cursor = {90, 90};
-        controller.WMHookMouse(Move);
+        controller.WMHookMouse(Press, {10, 10});
+        controller.WMHookMouse(Move, {90, 90});
         host.failNextGrab = "Unable to create the file";
 
-        EXPECT_THROW(controller.WMHookMouse(Release), Error);
+        EXPECT_THROW(controller.WMHookMouse(Release, {90, 90}), Error);
         ASSERT_GE(host.log.size(), 2u);
         EXPECT_EQ(host.log.back(), "unblock");
         EXPECT_EQ(host.log[host.log.size() - 2].substr(0, 5), "grab ");

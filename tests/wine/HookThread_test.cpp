@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <windowsx.h>
 
 #include <functional>
 #include <initializer_list>
@@ -61,11 +62,15 @@ TEST(HookLogic, OnlyLeftClicksAreSwallowedAndOnlyWhileBlocked) {
 // under the pointer.
 std::vector<WPARAM> snapKeys;
 std::vector<WPARAM> hookedMouse;
+std::vector<POINT> hookedPoints;
 std::vector<UINT> windowClicks;
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SNAPKEY) snapKeys.push_back(wParam);
-    if (message == WM_HOOKMOUSE) hookedMouse.push_back(wParam);
+    if (message == WM_HOOKMOUSE) {
+        hookedMouse.push_back(wParam);
+        hookedPoints.push_back({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -186,6 +191,7 @@ TEST_F(HookThreadTest, LeftClicksAreSwallowedOnlyWhileBlocked) {
         ASSERT_EQ(WaitForSingleObject(clickBlockTaken, 5000), WAIT_OBJECT_0);
         windowClicks.clear();
         hookedMouse.clear();
+        hookedPoints.clear();
 
         // The right-button release that follows shows when the left click would have arrived.
         SendMouse(400, 275, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP});
@@ -196,6 +202,12 @@ TEST_F(HookThreadTest, LeftClicksAreSwallowedOnlyWhileBlocked) {
                                                         : std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONUP};
         EXPECT_EQ(windowClicks, passed);
         // The main window hears every button event, swallowed or not.
+        // Each report carries the event's own point.
+        for (std::size_t i = 0; i < hookedMouse.size(); ++i) {
+            if (hookedMouse[i] == WM_MOUSEMOVE) continue;
+            EXPECT_TRUE(hookedPoints[i].x == 400 && hookedPoints[i].y == 275)
+                << hookedMouse[i] << " at " << hookedPoints[i].x << "," << hookedPoints[i].y;
+        }
         std::erase(hookedMouse, WPARAM{WM_MOUSEMOVE});
         EXPECT_EQ(hookedMouse, (std::vector<WPARAM>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP}));
     }
