@@ -1,7 +1,7 @@
 """Reads the manifest out of the built program, as the system's loader finds it,
 and checks that Windows XP as first released can accept it.
 
-The program's path comes in the environment variable GRABNOOK_EXE."""
+The program's path comes in the environment variable GRABNOOK_BUILT_PROGRAM."""
 
 import io
 import os
@@ -59,7 +59,7 @@ def manifest_of(exe):
 
 class BuiltManifest(unittest.TestCase):
     def test_has_nothing_that_windows_xp_rejects(self):
-        text = manifest_of(os.environ["GRABNOOK_EXE"])
+        text = manifest_of(os.environ["GRABNOOK_BUILT_PROGRAM"])
         namespaces = set()
         elements = []
         for event, item in ET.iterparse(io.BytesIO(text), events=("start-ns", "start")):

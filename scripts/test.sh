@@ -23,7 +23,10 @@ ctest --preset tsan -j "$jobs"
 scripts/win32-deps.sh i686
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
-scripts/check-imports.sh build/win32/src/grabnook.exe
+# What Windows reads of the product before it runs a line of it.
+product=$root/build/win32/src/grabnook.exe
+scripts/check-imports.sh "$product"
+(cd resources && GRABNOOK_BUILT_PROGRAM=$product python3 -B -m unittest -q test_built_manifest)
 
 scripts/win32-deps.sh x86_64
 cmake --preset win64 >/dev/null
