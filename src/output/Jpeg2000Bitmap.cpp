@@ -9,6 +9,7 @@
 
 #include "output/Jpeg2000Boxes.h"
 #include "output/JpegTrueColour.h"
+#include "output/WorkerThreads.h"
 
 namespace grabnook {
 
@@ -140,9 +141,12 @@ std::vector<std::uint8_t> EncodeCodestream(opj_image_t* image, opj_cparameters_t
     if (!codec || !opj_setup_encoder(codec.get(), &parameters, image))
         EncodingFailed();
     // Code-blocks are coded independently, so the threads change nothing in
-    // the output.
-    if (const int cpus = opj_get_num_cpus(); cpus > 1)
+    // the output. They take only time no other program wants; the pool is
+    // made here and lives as long as the codec.
+    if (const int cpus = opj_get_num_cpus(); cpus > 1) {
+        const StartThreadsIdle idle;
         opj_codec_set_threads(codec.get(), cpus);
+    }
 
     std::vector<std::uint8_t> codestream;
     Stream stream(opj_stream_default_create(OPJ_FALSE));

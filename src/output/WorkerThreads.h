@@ -29,6 +29,17 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// While an object of this type lives, every thread that the thread which made
+// it starts through the C runtime's _beginthreadex, its own or a library's
+// (OpenJPEG's pool), starts at the lowest priority there is. One at a time.
+class StartThreadsIdle {
+public:
+    StartThreadsIdle();
+    ~StartThreadsIdle();
+    StartThreadsIdle(const StartThreadsIdle&) = delete;
+    StartThreadsIdle& operator=(const StartThreadsIdle&) = delete;
+};
+
 // Threads that each run body(index), index from 0 up, at the lowest priority
 // there is: they take only processor time that no other program wants, so
 // whoever starts them must get by without them. Nobody waits for them: each

@@ -38,8 +38,8 @@ void Semaphore::Release(unsigned count) {
     state_->changed.notify_all();
 }
 
-// The portable build runs its helpers at the same priority as everything
-// else: it serves the tests, which check what the helpers do, not when.
+// Helpers at the same priority as everything else: the portable build
+// leaves priorities alone (see StartThreadsIdle_posix.cpp).
 struct HelperThreads::State {
     unsigned count = 0;
 };

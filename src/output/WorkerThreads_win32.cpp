@@ -58,19 +58,15 @@ struct HelperThreads::State {
 };
 
 HelperThreads::HelperThreads(unsigned count, const Body& body) : state_(std::make_unique<State>()) {
+    const StartThreadsIdle idle;
     state_->threads.reserve(count);
     for (unsigned index = 0; index < count; ++index) {
         auto start = std::make_unique<Start>(Start{body, index});
-        // Suspended until lowered, so it never runs above the idle priority.
-        const std::uintptr_t thread =
-            _beginthreadex(nullptr, 0, RunBody, start.get(), CREATE_SUSPENDED, nullptr);
+        const std::uintptr_t thread = _beginthreadex(nullptr, 0, RunBody, start.get(), 0, nullptr);
         if (thread == 0)
             break;
         start.release();
-        const auto handle = reinterpret_cast<HANDLE>(thread);
-        SetThreadPriority(handle, THREAD_PRIORITY_IDLE);
-        ResumeThread(handle);
-        state_->threads.emplace_back(handle);
+        state_->threads.emplace_back(reinterpret_cast<HANDLE>(thread));
     }
 }
 
