@@ -49,7 +49,8 @@ class HelperThreads {
 public:
     using Body = std::function<void(unsigned index)>;
 
-    // Starts up to `count` threads; fewer, or none, when the system refuses.
+    // Starts up to `count` threads; fewer, or none, when the system refuses
+    // a thread or the memory to hand it.
     HelperThreads(unsigned count, const Body& body);
     ~HelperThreads();
     HelperThreads(const HelperThreads&) = delete;

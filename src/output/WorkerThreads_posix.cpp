@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -49,6 +50,8 @@ HelperThreads::HelperThreads(unsigned count, const Body& body) : state_(std::mak
         try {
             std::thread([body, index] { body(index); }).detach();
         } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
             break;
         }
         ++state_->count;

@@ -4,6 +4,7 @@
 #include <process.h>
 
 #include <climits>
+#include <new>
 #include <vector>
 
 #include "win/Handles.h"
@@ -61,7 +62,12 @@ HelperThreads::HelperThreads(unsigned count, const Body& body) : state_(std::mak
     const StartThreadsIdle idle;
     state_->threads.reserve(count);
     for (unsigned index = 0; index < count; ++index) {
-        auto start = std::make_unique<Start>(Start{body, index});
+        std::unique_ptr<Start> start;
+        try {
+            start = std::make_unique<Start>(Start{body, index});
+        } catch (const std::bad_alloc&) {
+            break;
+        }
         const std::uintptr_t thread = _beginthreadex(nullptr, 0, RunBody, start.get(), 0, nullptr);
         if (thread == 0)
             break;

@@ -87,15 +87,17 @@ unsigned short X87ControlWord() {
     return word;
 }
 
-// A device made without FPU_PRESERVE lowers the calling thread's x87
-// precision to 24 bits and leaves it there.
-TEST_F(D3DGrabberTest, CaptureLeavesTheThreadsFloatingPointPrecisionAlone) {
+// What a capture leaves behind: the thread's x87 precision as it was (a device
+// made without FPU_PRESERVE lowers it to 24 bits for good), and the runtime
+// loaded for the next capture.
+TEST_F(D3DGrabberTest, CaptureLeavesThePrecisionAloneAndTheRuntimeLoaded) {
     const unsigned short before = X87ControlWord();
 
     GrabFullscreenD3D(context, FileState(dir.Path()));
 
     ASSERT_EQ(statuses, std::vector<std::string>{"O.K."}) << "no device was made, so nothing was shown";
     EXPECT_EQ(X87ControlWord(), before);
+    EXPECT_NE(GetModuleHandleA("d3d9.dll"), nullptr);
 }
 
 }  // namespace

@@ -55,8 +55,8 @@ TEST(WriterThreads, StartIdleWhileTheSavingThreadKeepsItsPriority) {
          }},
     };
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+    // No SCOPED_TRACE: the test framework's first use of it starts a thread of its own.
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.writer);
         Bytes out;
         std::vector<int> started;
         {
@@ -64,11 +64,11 @@ TEST(WriterThreads, StartIdleWhileTheSavingThreadKeepsItsPriority) {
             c.save(out);
             started = births.Priorities();
         }
-        EXPECT_FALSE(out.bytes.empty());
-        EXPECT_FALSE(started.empty()) << "no thread started";
+        EXPECT_FALSE(out.bytes.empty()) << c.writer;
+        EXPECT_FALSE(started.empty()) << c.writer << ": no thread started";
         for (const int priority : started)
-            EXPECT_EQ(priority, THREAD_PRIORITY_IDLE);
-        EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_HIGHEST);
+            EXPECT_EQ(priority, THREAD_PRIORITY_IDLE) << c.writer;
+        EXPECT_EQ(GetThreadPriority(GetCurrentThread()), THREAD_PRIORITY_HIGHEST) << c.writer;
     }
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 }
