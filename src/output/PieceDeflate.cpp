@@ -44,7 +44,8 @@ struct Piece {
     std::vector<std::uint8_t> output;
     uLong adler = 0;
     std::exception_ptr error;
-    // Released by a helper once the piece is done.
+    // Set, and then released, by a helper once the piece is done.
+    std::atomic<bool> done{false};
     Semaphore deflated;
     // The caller's own: done and nothing left to wait for.
     bool collected = false;
@@ -139,6 +140,7 @@ public:
             adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.Data().size()));
             // The slot is free for the piece that comes round to it next.
             piece.collected = false;
+            piece.done = false;
             ++written_;
             ready_.Release(1);
         }
@@ -156,6 +158,7 @@ public:
                 Piece& piece = Slot(index);
                 Fill(index, *deflaters_[helper + 1], piece);
                 taking_[helper] = kNoPiece;
+                piece.done = true;
                 piece.deflated.Release();
             }
             taking_[helper] = kNoPiece;
@@ -199,12 +202,13 @@ private:
     }
 
     // Piece `index` done, by the caller's thread if nobody took it, or by
-    // the helper that did. The caller works ahead while it can.
+    // the helper that did. Until the helper is done the caller works ahead,
+    // while slots are free.
     Piece& Collect(std::size_t index, const HelperThreads& helpers) {
         Piece& piece = Slot(index);
         std::atomic<std::size_t> callerTaking{kNoPiece};
         std::size_t taken = 0;
-        while (!piece.collected && Take(callerTaking, taken)) {
+        while (!piece.collected && !piece.done && Take(callerTaking, taken)) {
             Piece& ahead = Slot(taken);
             Fill(taken, *deflaters_[0], ahead);
             ahead.collected = true;
