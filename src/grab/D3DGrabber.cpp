@@ -63,8 +63,8 @@ Raster CopySurface(const SurfaceLock& lock, std::uint32_t width, std::uint32_t h
 
 // DirectX 9 may be missing (Windows 2000 and XP came without it), so its
 // library is looked for at the first capture rather than needed for the program
-// to start. Once found it stays loaded: loading and freeing it with every
-// capture costs more than the capture's own work. Main thread only.
+// to start. Once found it stays loaded: freeing it after every capture would
+// repeat the runtime's whole start-up at the next one. Main thread only.
 FARPROC Direct3DCreate9Entry() {
     static HMODULE library = nullptr;
     if (library == nullptr)
