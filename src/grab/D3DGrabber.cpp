@@ -61,14 +61,21 @@ Raster CopySurface(const SurfaceLock& lock, std::uint32_t width, std::uint32_t h
     return raster;
 }
 
+// DirectX 9 may be missing (Windows 2000 and XP came without it), so its
+// library is looked for at the first capture rather than needed for the program
+// to start. Once found it stays loaded: freeing it after every capture would
+// repeat the runtime's whole start-up at the next one. Main thread only.
+FARPROC Direct3DCreate9Entry() {
+    static HMODULE library = nullptr;
+    if (library == nullptr)
+        library = LoadLibraryA("d3d9.dll");
+    return library ? GetProcAddress(library, "Direct3DCreate9") : nullptr;
+}
+
 }  // namespace
 
 void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state) {
-    // DirectX 9 may be missing (Windows 2000 and XP came without it), so its
-    // library is looked for here rather than needed for the program to start.
-    // It stays loaded until every object made from it is released.
-    const win::unique_hmodule library(LoadLibraryA("d3d9.dll"));
-    const FARPROC create = library ? GetProcAddress(library.get(), "Direct3DCreate9") : nullptr;
+    const FARPROC create = Direct3DCreate9Entry();
     win::ComPtr<IDirect3D9> d3d;
     if (create)
         d3d.Attach(reinterpret_cast<Direct3DCreate9Function>(reinterpret_cast<void (*)()>(create))(kSdkVersion));
@@ -85,8 +92,10 @@ void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state) {
     params.Windowed = static_cast<BOOL>(-1);  // TRUE with all bits set
     params.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     win::ComPtr<IDirect3DDevice9> device;
-    if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, GetDesktopWindow(), D3DCREATE_HARDWARE_VERTEXPROCESSING, &params,
-                          device.Put()) != 0)
+    // Without FPU_PRESERVE the device drops this thread's x87 unit to single
+    // precision for good, and every double the program computes after it.
+    if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, GetDesktopWindow(),
+                          D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &params, device.Put()) != 0)
         return;
     // From here on the device's own reference to the object is the one held.
     if (device->GetDirect3D(d3d.Put()) != 0) return;

@@ -1,5 +1,7 @@
 #include "output/Error.h"
 
+#include <new>
+
 namespace grabnook {
 
 std::string ErrorBoxText(const std::string& message) {
@@ -7,6 +9,12 @@ std::string ErrorBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + ".";
     return message;
+}
+
+std::string ErrorText(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr)
+        return OutOfMemoryText();
+    return error.what();
 }
 
 }  // namespace grabnook

@@ -1,6 +1,7 @@
 #include "output/Jpeg2000Bitmap.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "output/Jpeg2000Boxes.h"
 #include "output/JpegTrueColour.h"
+#include "output/WorkerThreads.h"
 
 namespace grabnook {
 
@@ -122,6 +124,26 @@ opj_cparameters_t Parameters(const Raster& picture, bool lossless, int quality) 
     return parameters;
 }
 
+// What encoding takes besides the image, in planes of one component's
+// samples (4 bytes each): three for the tile's components, three for the
+// code-blocks' coded data (each block as large as its samples), about one for
+// the coded tile, and two for the file growing in memory.
+constexpr std::uint64_t kEncoderPlanes = 9;
+
+// The library's threaded encoder leaves some small allocations unchecked and
+// crashes where they fail, so a save that may not fit fails before it
+// begins, with the system's out-of-memory error: the memory is taken and
+// given back first, in blocks the size of the library's largest, so that a
+// scattered address space counts as well. Only taken, never touched.
+void EnsureEncoderMemory(std::uint32_t width, std::uint32_t height) {
+    const std::uint64_t plane = std::uint64_t{width} * height * sizeof(OPJ_INT32);
+    if (plane > SIZE_MAX)
+        throw std::bad_alloc();
+    std::unique_ptr<std::uint8_t[]> blocks[kEncoderPlanes];
+    for (std::unique_ptr<std::uint8_t[]>& block : blocks)
+        block.reset(new std::uint8_t[static_cast<std::size_t>(plane)]);
+}
+
 // Appends to memory; a failed allocation is reported to the library, since
 // no exception may cross its C frames.
 OPJ_SIZE_T AppendToMemory(void* buffer, OPJ_SIZE_T size, void* user) noexcept {
@@ -140,9 +162,12 @@ std::vector<std::uint8_t> EncodeCodestream(opj_image_t* image, opj_cparameters_t
     if (!codec || !opj_setup_encoder(codec.get(), &parameters, image))
         EncodingFailed();
     // Code-blocks are coded independently, so the threads change nothing in
-    // the output.
-    if (const int cpus = opj_get_num_cpus(); cpus > 1)
+    // the output. They take only time no other program wants; the pool is
+    // made here and lives as long as the codec.
+    if (const int cpus = opj_get_num_cpus(); cpus > 1) {
+        const StartThreadsIdle idle;
         opj_codec_set_threads(codec.get(), cpus);
+    }
 
     std::vector<std::uint8_t> codestream;
     Stream stream(opj_stream_default_create(OPJ_FALSE));
@@ -184,6 +209,7 @@ std::vector<std::uint8_t> TJpeg2000Bitmap::Compress(const Raster& raster) {
     const Raster& picture = source.Picture();
     Image image = CreateImage(picture);
     opj_cparameters_t parameters = Parameters(picture, lossless_, quality_);
+    EnsureEncoderMemory(picture.Width(), picture.Height());
     std::vector<std::uint8_t> codestream = EncodeCodestream(image.get(), parameters);
     RemoveComments(codestream);
     return WrapInJp2(picture.Width(), picture.Height(), codestream);

@@ -1,7 +1,7 @@
 // The PNG writer: a raster becomes signature, IHDR, PLTE (palette rasters
 // only), IDAT and IEND, compressed straight into the output: row by row on
 // the calling thread when the filtered rows fit in one piece, else in pieces
-// on a worker thread per processor.
+// on a thread per processor, the calling thread among them.
 #pragma once
 
 #include <cstddef>

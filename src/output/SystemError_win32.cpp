@@ -17,3 +17,10 @@ std::string SystemMessage(DWORD code) {
 }
 
 }  // namespace grabnook::win
+
+namespace grabnook {
+
+// What the C runtime's ENOMEM maps to.
+std::string OutOfMemoryText() { return win::SystemMessage(ERROR_NOT_ENOUGH_MEMORY); }
+
+}  // namespace grabnook

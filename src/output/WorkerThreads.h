@@ -29,23 +29,42 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// Threads that each run body(index), index from 0 up, and are joined when
-// the object goes. The body must not throw, and whoever owns
-// the object must let every body return before it goes.
-class WorkerThreads {
+// While an object of this type lives, every thread that the thread which made
+// it starts through the C runtime's _beginthreadex, its own or a library's
+// (OpenJPEG's pool), starts at the lowest priority there is. One at a time.
+class StartThreadsIdle {
+public:
+    StartThreadsIdle();
+    ~StartThreadsIdle();
+    StartThreadsIdle(const StartThreadsIdle&) = delete;
+    StartThreadsIdle& operator=(const StartThreadsIdle&) = delete;
+};
+
+// Threads that each run body(index), index from 0 up, at the lowest priority
+// there is: they take only processor time that no other program wants, so
+// whoever starts them must get by without them. Nobody waits for them: each
+// runs its own copy of the body, and keeps what the body holds, until the
+// body returns, which may be long after this object has gone.
+class HelperThreads {
 public:
     using Body = std::function<void(unsigned index)>;
 
-    // Starts up to `count` threads; fewer when the system refuses more.
-    // Raises Error, in the system's words, when it refuses the first.
-    WorkerThreads(unsigned count, Body body);
-    ~WorkerThreads();
-    WorkerThreads(const WorkerThreads&) = delete;
-    WorkerThreads& operator=(const WorkerThreads&) = delete;
+    // Starts up to `count` threads; fewer, or none, when the system refuses
+    // a thread or the memory to hand it.
+    HelperThreads(unsigned count, const Body& body);
+    ~HelperThreads();
+    HelperThreads(const HelperThreads&) = delete;
+    HelperThreads& operator=(const HelperThreads&) = delete;
+
+    unsigned Count() const;
+
+    // Helper `index` runs at the calling thread's priority until taken back:
+    // for a helper that thread is about to wait on.
+    void Lend(unsigned index) const;
+    void TakeBack(unsigned index) const;
 
 private:
     struct State;
-    Body body_;
     std::unique_ptr<State> state_;
 };
 

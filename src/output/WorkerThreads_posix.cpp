@@ -2,11 +2,9 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
-#include <vector>
-
-#include "output/Error.h"
 
 namespace grabnook {
 
@@ -41,27 +39,30 @@ void Semaphore::Release(unsigned count) {
     state_->changed.notify_all();
 }
 
-struct WorkerThreads::State {
-    std::vector<std::thread> threads;
+// Helpers at the same priority as everything else: the portable build
+// leaves priorities alone (see StartThreadsIdle_posix.cpp).
+struct HelperThreads::State {
+    unsigned count = 0;
 };
 
-WorkerThreads::WorkerThreads(unsigned count, Body body)
-    : body_(std::move(body)), state_(std::make_unique<State>()) {
-    state_->threads.reserve(count);
+HelperThreads::HelperThreads(unsigned count, const Body& body) : state_(std::make_unique<State>()) {
     for (unsigned index = 0; index < count; ++index) {
         try {
-            state_->threads.emplace_back([this, index] { body_(index); });
-        } catch (const std::system_error& refused) {
-            if (index == 0)
-                throw Error(refused.code().message());
+            std::thread([body, index] { body(index); }).detach();
+        } catch (const std::system_error&) {
+            break;
+        } catch (const std::bad_alloc&) {
             break;
         }
+        ++state_->count;
     }
 }
 
-WorkerThreads::~WorkerThreads() {
-    for (std::thread& thread : state_->threads)
-        thread.join();
-}
+HelperThreads::~HelperThreads() = default;
+
+unsigned HelperThreads::Count() const { return state_->count; }
+
+void HelperThreads::Lend(unsigned) const {}
+void HelperThreads::TakeBack(unsigned) const {}
 
 }  // namespace grabnook

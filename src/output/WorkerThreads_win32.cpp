@@ -4,6 +4,7 @@
 #include <process.h>
 
 #include <climits>
+#include <new>
 #include <vector>
 
 #include "win/Handles.h"
@@ -37,46 +38,54 @@ void Semaphore::Release(unsigned count) {
 
 namespace {
 
-// What one thread is handed: the body and its index.
+// What one thread is handed, and owns from then on: its body and its index.
 struct Start {
-    const WorkerThreads::Body* body;
+    HelperThreads::Body body;
     unsigned index;
 };
 
 // _beginthreadex rather than CreateThread: the C runtime sets itself up for
 // the thread.
 unsigned __stdcall RunBody(void* context) {
-    const Start& start = *static_cast<const Start*>(context);
-    (*start.body)(start.index);
+    const std::unique_ptr<Start> start(static_cast<Start*>(context));
+    start->body(start->index);
     return 0;
 }
 
 }  // namespace
 
-struct WorkerThreads::State {
-    std::vector<Start> starts;  // sized once: the threads hold pointers into it
+struct HelperThreads::State {
     std::vector<win::unique_handle> threads;
 };
 
-WorkerThreads::WorkerThreads(unsigned count, Body body)
-    : body_(std::move(body)), state_(std::make_unique<State>()) {
-    state_->starts.reserve(count);
+HelperThreads::HelperThreads(unsigned count, const Body& body) : state_(std::make_unique<State>()) {
+    const StartThreadsIdle idle;
     state_->threads.reserve(count);
     for (unsigned index = 0; index < count; ++index) {
-        state_->starts.push_back({&body_, index});
-        const std::uintptr_t thread = _beginthreadex(nullptr, 0, RunBody, &state_->starts.back(), 0, nullptr);
-        if (thread == 0) {
-            if (index == 0)
-                throw Error(win::SystemMessage(GetLastError()));
+        std::unique_ptr<Start> start;
+        try {
+            start = std::make_unique<Start>(Start{body, index});
+        } catch (const std::bad_alloc&) {
             break;
         }
+        const std::uintptr_t thread = _beginthreadex(nullptr, 0, RunBody, start.get(), 0, nullptr);
+        if (thread == 0)
+            break;
+        start.release();
         state_->threads.emplace_back(reinterpret_cast<HANDLE>(thread));
     }
 }
 
-WorkerThreads::~WorkerThreads() {
-    for (const win::unique_handle& thread : state_->threads)
-        WaitForSingleObject(thread.get(), INFINITE);
+HelperThreads::~HelperThreads() = default;
+
+unsigned HelperThreads::Count() const { return static_cast<unsigned>(state_->threads.size()); }
+
+void HelperThreads::Lend(unsigned index) const {
+    SetThreadPriority(state_->threads[index].get(), GetThreadPriority(GetCurrentThread()));
+}
+
+void HelperThreads::TakeBack(unsigned index) const {
+    SetThreadPriority(state_->threads[index].get(), THREAD_PRIORITY_IDLE);
 }
 
 }  // namespace grabnook

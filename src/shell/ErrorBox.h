@@ -7,6 +7,8 @@
 #include <exception>
 #include <string>
 
+#include "output/Error.h"
+
 namespace grabnook {
 
 // The error's text (with a full stop added as ErrorBoxText says), the title
@@ -23,7 +25,7 @@ void ReportingErrors(HWND owner, Body&& body) noexcept {
     try {
         body();
     } catch (const std::exception& error) {
-        ShowErrorBox(owner, error.what());
+        ShowErrorBox(owner, ErrorText(error));
     }
 }
 

@@ -79,5 +79,26 @@ TEST_F(D3DGrabberTest, FileAndClipboardCapturesEqualTheGdiScreen) {
     EXPECT_TRUE(SamePicture(ClipboardPicture(), screen));
 }
 
+// The x87 control word, whose bits 8 and 9 choose the precision of every
+// x87 operation of this thread.
+unsigned short X87ControlWord() {
+    unsigned short word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+// What a capture leaves behind: the thread's x87 precision as it was (a device
+// made without FPU_PRESERVE lowers it to 24 bits for good), and the runtime
+// loaded for the next capture.
+TEST_F(D3DGrabberTest, CaptureLeavesThePrecisionAloneAndTheRuntimeLoaded) {
+    const unsigned short before = X87ControlWord();
+
+    GrabFullscreenD3D(context, FileState(dir.Path()));
+
+    ASSERT_EQ(statuses, std::vector<std::string>{"O.K."}) << "no device was made, so nothing was shown";
+    EXPECT_EQ(X87ControlWord(), before);
+    EXPECT_NE(GetModuleHandleA("d3d9.dll"), nullptr);
+}
+
 }  // namespace
 }  // namespace grabnook::test

@@ -1,12 +1,15 @@
 // The threads and semaphores the program itself runs on: the Win32 body of
-// the worker threads behind the multi-threaded deflate.
+// the helper threads behind the multi-threaded deflate.
 #include <gtest/gtest.h>
+#include <windows.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
+#include "ThreadBirths.h"
 #include "output/PieceDeflate.h"
 #include "output/WorkerThreads.h"
 
@@ -76,6 +79,51 @@ TEST(DeflateInPiecesOnWin32Threads, SameStreamOnAnyNumberOfThreadsAndErrorsEndTh
                      },
                      4, out),
                  std::runtime_error);
+}
+
+// The thread that saves runs above normal programs, as the program does.
+struct Priorities : ::testing::Test {
+    void SetUp() override { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST); }
+    void TearDown() override { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL); }
+};
+
+// While the caller waits for a piece a helper is on, that helper runs at the
+// caller's priority, so a helper starved by busy programs finishes at once.
+TEST_F(Priorities, TheHelperACallerWaitsOnRunsAtTheCallersPriority) {
+    const DWORD caller = GetCurrentThreadId();
+    std::atomic<bool> helperStarted{false};
+    std::atomic<int> whileWaitedOn{THREAD_PRIORITY_ERROR_RETURN};
+    const auto source = [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+        if (GetCurrentThreadId() == caller) {
+            // Let a helper take a piece before the caller goes on.
+            for (int wait = 0; wait < 1000 && !helperStarted; ++wait)
+                Sleep(10);
+        } else if (!helperStarted.exchange(true)) {
+            // The caller comes to this piece and, with nothing left to take, waits.
+            int priority = GetThreadPriority(GetCurrentThread());
+            for (int wait = 0; wait < 1000 && priority != THREAD_PRIORITY_HIGHEST; ++wait) {
+                Sleep(10);
+                priority = GetThreadPriority(GetCurrentThread());
+            }
+            whileWaitedOn = priority;
+        }
+        return AppendPiece(index, window, bytes);
+    };
+    Bytes out;
+    DeflateInPieces(kSettings, 20, source, 2, out);
+
+    EXPECT_TRUE(out.bytes == Deflate(20, 1));
+    EXPECT_TRUE(helperStarted);
+    EXPECT_EQ(whileWaitedOn, THREAD_PRIORITY_HIGHEST);
+}
+
+// Helpers that get no processor time at all, held before their first step,
+// hold up nothing: the caller does every piece.
+TEST(DeflateInPiecesOnWin32Threads, FinishesWhenItsHelpersNeverRun) {
+    const std::vector<std::uint8_t> expected = Deflate(20, 1);
+    const ThreadBirths held(ThreadBirths::Mode::Hold);
+    EXPECT_TRUE(Deflate(20, 4) == expected);
+    EXPECT_FALSE(held.Priorities().empty()) << "no helper was held";
 }
 
 }  // namespace
