@@ -11,6 +11,7 @@
 #include "output/OutputDispatch.h"
 #include "output/PixelPack.h"
 #include "win/Handles.h"
+#include "win/ProcAddress.h"
 
 namespace grabnook {
 namespace {
@@ -65,20 +66,20 @@ Raster CopySurface(const SurfaceLock& lock, std::uint32_t width, std::uint32_t h
 // library is looked for at the first capture rather than needed for the program
 // to start. Once found it stays loaded: freeing it after every capture would
 // repeat the runtime's whole start-up at the next one. Main thread only.
-FARPROC Direct3DCreate9Entry() {
+Direct3DCreate9Function Direct3DCreate9Entry() {
     static HMODULE library = nullptr;
     if (library == nullptr)
         library = LoadLibraryA("d3d9.dll");
-    return library ? GetProcAddress(library, "Direct3DCreate9") : nullptr;
+    return win::ProcAddress<Direct3DCreate9Function>(library, "Direct3DCreate9");
 }
 
 }  // namespace
 
 void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state) {
-    const FARPROC create = Direct3DCreate9Entry();
+    const Direct3DCreate9Function create = Direct3DCreate9Entry();
     win::ComPtr<IDirect3D9> d3d;
     if (create)
-        d3d.Attach(reinterpret_cast<Direct3DCreate9Function>(reinterpret_cast<void (*)()>(create))(kSdkVersion));
+        d3d.Attach(create(kSdkVersion));
     if (!d3d) {
         context.setStatus("DirectX not found!");
         return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "output/WorkerThreads.h"
+#include "win/ProcAddress.h"
 
 namespace grabnook {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 using ThreadStart = unsigned(__stdcall*)(void*);
 using BeginThread = std::uintptr_t(__cdecl*)(void*, unsigned, ThreadStart, void*, unsigned, unsigned*);
 
-const auto runtimeBeginThread =
-    reinterpret_cast<BeginThread>(reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("msvcrt.dll"), "_beginthreadex")));
+const auto runtimeBeginThread = win::ProcAddress<BeginThread>(GetModuleHandleA("msvcrt.dll"), "_beginthreadex");
 
 // The thread whose new threads start idle; 0 for none.
 std::atomic<DWORD> idleStarter{0};

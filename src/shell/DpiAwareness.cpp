@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "win/ProcAddress.h"
+
 namespace grabnook {
 
 namespace {
@@ -14,10 +16,9 @@ using SetProcessDpiAwareFunction = BOOL(WINAPI*)();
 // namespace that Windows XP before SP3 rejects, refusing to start the program.
 void DeclareDpiAwareness() {
     // user32 comes with the program; the entry point only from Windows Vista on.
-    const HMODULE user32 = GetModuleHandleA("user32.dll");
-    const FARPROC entry = user32 ? GetProcAddress(user32, "SetProcessDPIAware") : nullptr;
-    if (!entry) return;
-    reinterpret_cast<SetProcessDpiAwareFunction>(reinterpret_cast<void (*)()>(entry))();
+    const auto setProcessDpiAware =
+        win::ProcAddress<SetProcessDpiAwareFunction>(GetModuleHandleA("user32.dll"), "SetProcessDPIAware");
+    if (setProcessDpiAware) setProcessDpiAware();
 }
 
 }  // namespace grabnook

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win/Handles.h"
+#include "win/ProcAddress.h"
 
 namespace grabnook {
 
@@ -17,10 +18,8 @@ OsVersion QueryOsVersion() {
     record.dwOSVersionInfoSize = sizeof record;
     static_assert(sizeof record == 156);
     const win::unique_hmodule kernel(LoadLibraryA("kernel32.dll"));
-    const FARPROC entry = kernel ? GetProcAddress(kernel.get(), "GetVersionExA") : nullptr;
-    if (!entry) return {};
-    const auto getVersionEx = reinterpret_cast<GetVersionExFunction>(reinterpret_cast<void (*)()>(entry));
-    if (!getVersionEx(&record)) return {};
+    const auto getVersionEx = win::ProcAddress<GetVersionExFunction>(kernel.get(), "GetVersionExA");
+    if (!getVersionEx || !getVersionEx(&record)) return {};
     return {record.dwPlatformId, record.dwMajorVersion, record.dwMinorVersion, record.wProductType};
 }
 
