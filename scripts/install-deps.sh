@@ -11,7 +11,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev
     zlib1g-dev libjpeg62-turbo-dev libtiff-dev libopenjp2-7-dev libpng-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev nasm
-    wine wine64 wine32:i386 xvfb x11-utils imagemagick
+    wine wine64 wine32:i386 xvfb x11-utils x11-xserver-utils imagemagick
     libgl1-mesa-dri libglx-mesa0 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
 )
 

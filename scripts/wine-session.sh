@@ -3,6 +3,9 @@
 #   wine_session_start PREFIX_DIR [use-current-display]
 #   wine_session_stop
 # WINE_SESSION_DEPTH sets the bits per pixel of a display started here (24).
+# WINE_SESSION_MONITORS=left-of-primary splits a display started here into
+# two monitors: the primary (1024 x 768) at 0,0 and an 800 x 600 one left of
+# it, at -800,0 in Windows' coordinates.
 
 _ws_xvfb_pid=""
 
@@ -15,7 +18,10 @@ wine_session_start() {
         for n in $(seq 90 140); do
             [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
         done
-        Xvfb ":$n" -screen 0 "1024x768x${WINE_SESSION_DEPTH:-24}" -nolisten tcp >/dev/null 2>&1 &
+        local width=1024
+        [ "${WINE_SESSION_MONITORS:-}" = left-of-primary ] && width=1824
+        # -noreset: the monitors set below stay when the last client leaves.
+        Xvfb ":$n" -screen 0 "${width}x768x${WINE_SESSION_DEPTH:-24}" -nolisten tcp -noreset >/dev/null 2>&1 &
         _ws_xvfb_pid=$!
         export DISPLAY=":$n"
         local i
@@ -24,6 +30,10 @@ wine_session_start() {
             sleep 0.1
         done
         xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; return 1; }
+        if [ "${WINE_SESSION_MONITORS:-}" = left-of-primary ]; then
+            xrandr --setmonitor LEFT 800/211x600/158+0+0 screen >/dev/null
+            xrandr --setmonitor RIGHT 1024/270x768/203+800+0 none >/dev/null
+        fi
     fi
     # A 64-bit prefix: it runs 64-bit programs, and 32-bit ones where the
     # 32-bit Wine loader runs (see with-wine32.sh); made there, it holds the
@@ -36,6 +46,19 @@ wine_session_start() {
     fi
     # Without a window manager Wine must draw the window frames itself.
     "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    # Wine sees the monitors of a split display through Xinerama, the right
+    # one (the second head) as the primary; the prefix is shared, so a
+    # session of one monitor takes the settings out again.
+    local value
+    if [ "${WINE_SESSION_MONITORS:-}" = left-of-primary ]; then
+        "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null 2>&1
+        "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /d 1 /f >/dev/null 2>&1
+    else
+        for value in UseXRandR PrimaryMonitor; do
+            "$WINELOADER" reg delete 'HKCU\Software\Wine\X11 Driver' /v "$value" /f >/dev/null 2>&1 || true
+        done
+    fi
+    # The display's settings are read when the Wine server starts anew.
     wineserver -w
 }
 

@@ -19,9 +19,15 @@ export GRABNOOK_EXE
 
 # Tests that drive windows share one display, so they run one at a time.
 sixteen_bit='^SixteenBitDisplay\.'
-ctest --preset win64 -E "$sixteen_bit"
+two_monitors='^TwoMonitors\.'
+ctest --preset win64 -E "$sixteen_bit|$two_monitors"
 wine_session_stop
 
 # The same prefix on a 16-bit display, for what only such a screen shows.
 WINE_SESSION_DEPTH=16 wine_session_start "$root/build/wine-test-prefix"
 ctest --preset win64 -R "$sixteen_bit"
+wine_session_stop
+
+# And on a display of two monitors, the second one left of the primary.
+WINE_SESSION_MONITORS=left-of-primary wine_session_start "$root/build/wine-test-prefix"
+ctest --preset win64 -R "$two_monitors"

@@ -98,12 +98,15 @@ void CaptureController::FullscreenAction() {
         StartRepeatTimer(SourceKind::Fullscreen);
         return;
     }
+    bool captured = true;
     if (state_.grabMode == GrabMode::Gdi) {
         RunCapture([&] { host_.GrabFullscreenGdi(state_); });
     } else {
-        RunCapture([&] { host_.GrabFullscreenD3D(state_); });
+        RunCapture([&] { captured = host_.GrabFullscreenD3D(state_); });
     }
-    host_.PlayCaptureSound();
+    // The sound tells the user a picture was taken; a Direct3D read that
+    // gave none must not sound like one.
+    if (captured) host_.PlayCaptureSound();
 }
 
 void CaptureController::StartRepeatTimer(SourceKind source) {

@@ -27,7 +27,8 @@ public:
 
     // Capture routines: grab and deliver in one call; errors propagate.
     virtual void GrabFullscreenGdi(const CaptureState& state) = 0;
-    virtual void GrabFullscreenD3D(const CaptureState& state) = 0;
+    // False when Direct3D gave no picture, which is no error.
+    virtual bool GrabFullscreenD3D(const CaptureState& state) = 0;
     virtual void GrabRectangle(const CaptureState& state) = 0;
     virtual void GrabWindow(const CaptureState& state, WindowId window) = 0;
 

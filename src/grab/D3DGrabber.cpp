@@ -73,19 +73,26 @@ Direct3DCreate9Function Direct3DCreate9Entry() {
     return win::ProcAddress<Direct3DCreate9Function>(library, "Direct3DCreate9");
 }
 
+// A capture that read nothing: the status bar no longer shows an earlier
+// capture's "O.K." as if it were this one's.
+bool NoPicture(const GrabContext& context) {
+    context.setStatus("");
+    return false;
+}
+
 }  // namespace
 
-void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state) {
+bool GrabFullscreenD3D(const GrabContext& context, const CaptureState& state) {
     const Direct3DCreate9Function create = Direct3DCreate9Entry();
     win::ComPtr<IDirect3D9> d3d;
     if (create)
         d3d.Attach(create(kSdkVersion));
     if (!d3d) {
         context.setStatus("DirectX not found!");
-        return;
+        return false;
     }
     D3DDISPLAYMODE mode{};
-    if (d3d->GetAdapterDisplayMode(0, &mode) != 0) return;
+    if (d3d->GetAdapterDisplayMode(0, &mode) != 0) return NoPicture(context);
 
     D3DPRESENT_PARAMETERS params{};
     params.BackBufferFormat = mode.Format;
@@ -97,37 +104,38 @@ void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state) {
     // precision for good, and every double the program computes after it.
     if (d3d->CreateDevice(0, D3DDEVTYPE_HAL, GetDesktopWindow(),
                           D3DCREATE_HARDWARE_VERTEXPROCESSING | D3DCREATE_FPU_PRESERVE, &params, device.Put()) != 0)
-        return;
+        return NoPicture(context);
     // From here on the device's own reference to the object is the one held.
-    if (device->GetDirect3D(d3d.Put()) != 0) return;
+    if (device->GetDirect3D(d3d.Put()) != 0) return NoPicture(context);
 
     const auto width = static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN));
     const auto height = static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN));
     win::ComPtr<IDirect3DSurface9> surface;
     if (device->CreateOffscreenPlainSurface(width, height, D3DFMT_A8R8G8B8, D3DPOOL_SCRATCH, surface.Put(),
                                             nullptr) != 0)
-        return;
+        return NoPicture(context);
 
     if (state.destination == Destination::Clipboard) {
         // A front buffer that cannot be read or locked gives no picture, not a blank one.
-        if (device->GetFrontBufferData(0, surface.Get()) != 0) return;
+        if (device->GetFrontBufferData(0, surface.Get()) != 0) return NoPicture(context);
         const int depth = DepthOf(nullptr);
         const SurfaceLock lock(surface.Get());
-        if (!lock.Locked()) return;
+        if (!lock.Locked()) return NoPicture(context);
         PutOnClipboard(CopySurface(lock, width, height, depth, false), context.clipboardOwner);
-        return;
+        return true;
     }
 
     const std::string baseName = CaptureBaseName(state.saveDirectory, LocalClock());
-    if (device->GetFrontBufferData(0, surface.Get()) != 0) return;
+    if (device->GetFrontBufferData(0, surface.Get()) != 0) return NoPicture(context);
     const int depth = DepthOf(GetDesktopWindow());
     {
         const SurfaceLock lock(surface.Get());
-        if (!lock.Locked()) return;
+        if (!lock.Locked()) return NoPicture(context);
         DeliverRaster(CopySurface(lock, width, height, depth, state.imageFormat == ImageFormat::Tiff), baseName,
                       state.imageFormat);
     }
     context.setStatus("O.K.");
+    return true;
 }
 
 }  // namespace grabnook

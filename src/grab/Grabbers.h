@@ -24,6 +24,8 @@ struct GrabContext {
 void GrabFullscreenGdi(const GrabContext& context, const CaptureState& state);
 void GrabRectangle(const GrabContext& context, const CaptureState& state);
 void GrabWindow(const GrabContext& context, const CaptureState& state, HWND window);
-void GrabFullscreenD3D(const GrabContext& context, const CaptureState& state);
+// True when a picture reached the clipboard or a file: the Direct3D set-up and
+// the reading of the front buffer fail without an error.
+bool GrabFullscreenD3D(const GrabContext& context, const CaptureState& state);
 
 }  // namespace grabnook

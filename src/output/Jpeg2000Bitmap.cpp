@@ -76,20 +76,22 @@ std::uint32_t MainHeaderBytes(int resolutions) {
     return 2 + (2 + 38 + 3 * kComponents) + (2 + 12) + (2 + 3 + subbands) + (2 + 4);
 }
 
-// The ratio of the raw sample bytes to what the library is to leave for the
-// tile's packets: S - 2 bytes of the one layer, S = N * 100 / (115 -
-// quality)^2 + 550 + 142 * (components - 1) in single precision. The budget
-// grows without bound as the quality nears 115, so 115 and above mean no
-// limit (ratio 0).
-float LayerRatio(std::uint64_t samples, int quality, int resolutions) {
+// The ratio of the coded sample bytes to what the library is to leave for
+// the tile's packets: S - 2 bytes of the one layer, S = N * 100 / (115 -
+// quality)^2 + 550 + 142 * (components - 1) in single precision, where N and
+// the components count the Raster's own pixel bytes: a 32-bit pixel's fourth
+// byte is never coded, but it is in the budget. The budget grows without
+// bound as the quality nears 115, so 115 and above mean no limit (ratio 0).
+float LayerRatio(std::uint64_t codedSamples, std::uint32_t budgetComponents, int quality, int resolutions) {
     if (quality >= kUnlimitedQuality)
         return 0;
+    const std::uint64_t budgetSamples = codedSamples / kComponents * budgetComponents;
     const int distance = kUnlimitedQuality - quality;
     const float perSample = static_cast<float>(100.0 / (distance * distance));
-    const float budget = static_cast<float>(static_cast<double>(samples) * perSample + 550.0 +
-                                            142.0 * (kComponents - 1));
+    const float budget = static_cast<float>(static_cast<double>(budgetSamples) * perSample + 550.0 +
+                                            142.0 * (budgetComponents - 1));
     const double libraryBudget = static_cast<double>(budget) - 2 + MainHeaderBytes(resolutions);
-    return static_cast<float>(static_cast<double>(samples) / libraryBudget);
+    return static_cast<float>(static_cast<double>(codedSamples) / libraryBudget);
 }
 
 // The library refuses a tile smaller than its lowest resolution level needs
@@ -109,11 +111,12 @@ char kNoComment[] = "";
 opj_cparameters_t Parameters(const Raster& picture, bool lossless, int quality) {
     const int resolutions = ResolutionsFor(picture.Width(), picture.Height());
     const std::uint64_t samples = std::uint64_t{picture.Width()} * picture.Height() * kComponents;
+    const std::uint32_t budgetComponents = BitsPerPixel(picture.Format()) / 8;
     opj_cparameters_t parameters;
     opj_set_default_encoder_parameters(&parameters);
     parameters.tcp_numlayers = 1;
     parameters.cp_disto_alloc = 1;
-    parameters.tcp_rates[0] = lossless ? 0.0f : LayerRatio(samples, quality, resolutions);
+    parameters.tcp_rates[0] = lossless ? 0.0f : LayerRatio(samples, budgetComponents, quality, resolutions);
     parameters.cp_comment = kNoComment;
     parameters.numresolution = resolutions;
     parameters.irreversible = 0;

@@ -89,8 +89,8 @@ void ShellCaptureHost::GrabFullscreenGdi(const CaptureState& state) {
     grabnook::GrabFullscreenGdi(MakeGrabContext(), state);
 }
 
-void ShellCaptureHost::GrabFullscreenD3D(const CaptureState& state) {
-    grabnook::GrabFullscreenD3D(MakeGrabContext(), state);
+bool ShellCaptureHost::GrabFullscreenD3D(const CaptureState& state) {
+    return grabnook::GrabFullscreenD3D(MakeGrabContext(), state);
 }
 
 void ShellCaptureHost::GrabRectangle(const CaptureState& state) {

@@ -43,7 +43,7 @@ public:
     void PlayCaptureSound() override;
 
     void GrabFullscreenGdi(const CaptureState& state) override;
-    void GrabFullscreenD3D(const CaptureState& state) override;
+    bool GrabFullscreenD3D(const CaptureState& state) override;
     void GrabRectangle(const CaptureState& state) override;
     void GrabWindow(const CaptureState& state, WindowId window) override;
 

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Desktop.h"
 #include "Wait.h"
 
 namespace grabnook::e2e {
@@ -26,10 +25,11 @@ INPUT Mouse(DWORD flags) {
     return input;
 }
 
-// Absolute coordinates run from 0 to 65535 across the screen; rounding up
-// makes the system's scaling land on exactly this pixel.
-LONG Normalised(LONG pixel, int extent) {
-    return static_cast<LONG>((static_cast<long long>(pixel) * 65536 + extent - 1) / extent);
+// Absolute coordinates run from 0 to 65535 across the virtual screen, every
+// monitor included; rounding up makes the system's scaling land on exactly
+// this pixel.
+LONG Normalised(LONG pixel, int origin, int extent) {
+    return static_cast<LONG>((static_cast<long long>(pixel - origin) * 65536 + extent - 1) / extent);
 }
 
 void Send(std::vector<INPUT> inputs) {
@@ -42,9 +42,9 @@ void SendMouse(DWORD flags) {
 }
 
 INPUT AbsoluteMove(POINT point) {
-    INPUT move = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
-    move.mi.dx = Normalised(point.x, ScreenWidth());
-    move.mi.dy = Normalised(point.y, ScreenHeight());
+    INPUT move = Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK);
+    move.mi.dx = Normalised(point.x, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    move.mi.dy = Normalised(point.y, GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
     return move;
 }
 

@@ -151,6 +151,15 @@ TEST_F(CaptureControllerTest, ImmediateFullscreenUsesTheChosenMode) {
     EXPECT_EQ(host.grabs[0].seen.imageFormat, ImageFormat::Jpeg);
 }
 
+// Direct3D that read nothing (no runtime, no device, an unreadable front
+// buffer) made no capture, so no sound may say it did.
+TEST_F(CaptureControllerTest, Direct3DCaptureWithoutAPicturePlaysNoSound) {
+    host.panel.CheckOnly({Control::D3DRB, Control::ToFileRB, Control::SoundCB});
+    host.direct3DGivesPicture = false;
+    controller.WMSnapKey(1);
+    EXPECT_THAT(host.log, ElementsAre("hide", "grab d3d"));
+}
+
 TEST_F(CaptureControllerTest, FullscreenOnTimerCapturesThroughGdiAtEachTickUntilTheStop) {
     host.panel.CheckOnly({Control::D3DRB, Control::TimerCB, Control::ToFileRB, Control::BMPRB});
     host.panel.SetIntervalPosition(100);

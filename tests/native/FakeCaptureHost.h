@@ -53,7 +53,10 @@ public:
     void PlayCaptureSound() override { log.push_back("sound"); }
 
     void GrabFullscreenGdi(const CaptureState& state) override { Capture("gdi", state, 0); }
-    void GrabFullscreenD3D(const CaptureState& state) override { Capture("d3d", state, 0); }
+    bool GrabFullscreenD3D(const CaptureState& state) override {
+        Capture("d3d", state, 0);
+        return direct3DGivesPicture;
+    }
     void GrabRectangle(const CaptureState& state) override {
         Capture("rect " + RectText(state.selRect), state, 0);
     }
@@ -93,6 +96,8 @@ public:
     ScreenPoint cursor;
     ScreenSize screen{1024, 768};
     std::function<WindowId(ScreenPoint)> windowAt;
+    // Whether the Direct3D capture routine reports a picture taken.
+    bool direct3DGivesPicture = true;
     // The next capture routine fails with this text.
     std::string failNextGrab;
 

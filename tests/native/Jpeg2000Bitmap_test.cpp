@@ -281,17 +281,25 @@ TEST(Jpeg2000Bitmap, NarrowPicturesGetFewerDecompositions) {
 
 // ---- Rate ----
 
-// For quality 80 and 1000 x 1000 x 3 samples the budget is S = 3000000 x
-// 100 / 35^2 + 550 + 284, about 245732 bytes: the tile's packets stay within
+// For quality 80 the budget is S = N x 100 / 35^2 + 550 + 142 x (components
+// - 1), counting the Raster's own pixel bytes: 1000 x 1000 x 3 gives about
+// 245732 bytes, and a 32-bit Raster, whose fourth byte is never coded, still
+// gets its four bytes' worth, about 327507. The tile's packets stay within
 // S - 2, and noise, which cannot be compressed, fills nearly all of it.
 TEST(Jpeg2000Bitmap, Quality80LimitsTheTilesPacketsToTheByteBudget) {
-    const std::vector<std::uint8_t> codestream = Codestream(Encode(Paint(1000, 1000, RasterFormat::Bgr24, Noise), false));
-    const std::vector<std::uint8_t> sot = MarkerSegment(codestream, 0xFF90);
-    ASSERT_EQ(sot.size(), 8u);
-    const std::uint32_t tilePart = Be32(sot, 2);  // Psot: the whole tile-part
-    const std::uint32_t packets = tilePart - 12 - 2;  // less SOT and SOD
-    EXPECT_LE(packets, 245730u);
-    EXPECT_GT(packets, 245730u - 1000u);
+    const struct {
+        RasterFormat format;
+        std::uint32_t budget;
+    } cases[] = {{RasterFormat::Bgr24, 245730}, {RasterFormat::Bgrx32, 327504}};
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> codestream = Codestream(Encode(Paint(1000, 1000, c.format, Noise), false));
+        const std::vector<std::uint8_t> sot = MarkerSegment(codestream, 0xFF90);
+        ASSERT_EQ(sot.size(), 8u);
+        const std::uint32_t tilePart = Be32(sot, 2);  // Psot: the whole tile-part
+        const std::uint32_t packets = tilePart - 12 - 2;  // less SOT and SOD
+        EXPECT_LE(packets, c.budget) << BitsPerPixel(c.format) << " bits";
+        EXPECT_GT(packets, c.budget - 1000u) << BitsPerPixel(c.format) << " bits";
+    }
 }
 
 TEST(Jpeg2000Bitmap, QualityFrom115OnMeansNoLimit) {

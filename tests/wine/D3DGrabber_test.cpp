@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "FailingFrontBuffer.h"
+#include "FakeCaptureHost.h"
 #include "WineSupport.h"
+#include "capture/CaptureController.h"
 #include "grab/Grabbers.h"
 
 namespace grabnook::test {
@@ -98,6 +101,47 @@ TEST_F(D3DGrabberTest, CaptureLeavesThePrecisionAloneAndTheRuntimeLoaded) {
     ASSERT_EQ(statuses, std::vector<std::string>{"O.K."}) << "no device was made, so nothing was shown";
     EXPECT_EQ(X87ControlWord(), before);
     EXPECT_NE(GetModuleHandleA("d3d9.dll"), nullptr);
+}
+
+// The capture logic over the real Direct3D grabber; the rest of the desktop is
+// the fake's, which logs the sound it is asked for.
+struct Direct3DHost : FakeCaptureHost {
+    explicit Direct3DHost(const GrabContext& grabContext) : context(grabContext) {}
+    bool GrabFullscreenD3D(const CaptureState& state) override {
+        log.push_back("grab d3d");
+        return grabnook::GrabFullscreenD3D(context, state);
+    }
+    const GrabContext& context;
+};
+
+// A front buffer that cannot be read gives no picture: no file, the clipboard
+// as it was, no sound, and no "O.K." left over from the capture before.
+TEST_F(D3DGrabberTest, UnreadableFrontBufferGivesNoPictureNoSoundAndNoOk) {
+    for (const Control destination : {Control::ToFileRB, Control::ToClipboardRB}) {
+        SCOPED_TRACE(destination == Control::ToFileRB ? "to a file" : "to the clipboard");
+        Direct3DHost host(context);
+        host.panel.CheckOnly({Control::D3DRB, destination, Control::BMPRB, Control::SoundCB});
+        CaptureController controller(host);
+        controller.State().saveDirectory = dir.Path();
+        statuses = {"O.K."};
+        PutClipboardText("before");
+        const std::size_t files = dir.Files().size();
+
+        {
+            const FailingFrontBuffer failing;
+            controller.WMSnapKey(1);  // Shift+Print Screen
+        }
+
+        EXPECT_EQ(host.log, (EventLog{"hide", "grab d3d"}));
+        EXPECT_EQ(statuses.back(), "");
+        EXPECT_EQ(dir.Files().size(), files);
+        EXPECT_EQ(ClipboardText(), "before");
+
+        // The same capture with the front buffer readable again is a capture.
+        host.log.clear();
+        controller.WMSnapKey(1);
+        EXPECT_EQ(host.log, (EventLog{"hide", "grab d3d", "sound"}));
+    }
 }
 
 }  // namespace
