@@ -25,21 +25,11 @@ struct D3DGrabberTest : ::testing::Test {
     GrabContext context{owner.Handle(), [this](const std::string& text) { statuses.push_back(text); },
                         [this] { ++repaints; }};
 
-    void SetUp() override { PaintDesktop(); }
+    // Something to see, in a window: paint straight onto the screen would
+    // stay there for the tests after these, since nothing here repaints it.
+    ColourWindow scene{100, 100, 600, 300};
 
-    // Colour blocks drawn straight onto the screen, so there is something to see.
-    static void PaintDesktop() {
-        const HDC screen = GetDC(nullptr);
-        for (int i = 0; i < 4; ++i) {
-            const RECT block{100 + 150 * i, 100 + 60 * i, 220 + 150 * i, 180 + 60 * i};
-            const std::uint32_t c = ColourWindow::kColours[i];
-            const HBRUSH brush = CreateSolidBrush(RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
-            FillRect(screen, &block, brush);
-            DeleteObject(brush);
-        }
-        ReleaseDC(nullptr, screen);
-        ASSERT_TRUE(WaitFor([] { return ScreenPixel(110, 110) == ColourWindow::kColours[0]; }));
-    }
+    void SetUp() override { ASSERT_TRUE(scene.WaitUntilOnScreen()); }
 };
 
 bool UnderWine() { return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr; }
