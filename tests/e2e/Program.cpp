@@ -134,6 +134,9 @@ void Grabnook::WaitUntilReady() {
         StartTimeout);
     if (!IsRunning()) throw std::runtime_error("grabnook.exe ended during start-up");
     if (!ready) throw std::runtime_error("grabnook.exe did not finish its start-up");
+    // The tray shows the new icon at its next paint; a capture taken before
+    // it and a reference taken after would differ there.
+    UpdateWindow(WineTrayWindow());
 }
 
 void Grabnook::Sync() const {
