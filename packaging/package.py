@@ -18,7 +18,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from linked_inputs import linked_inputs  # noqa: E402
-from notices import notices_text, origins_of  # noqa: E402
+from notices import NoNotice, notices_text, origins_of  # noqa: E402
 from release_zip import write_zip  # noqa: E402
 
 _FILE_VERSION = re.compile(r'VALUE "FileVersion", "([0-9A-Za-z.+-]+)"')
@@ -53,7 +53,10 @@ def main():
     name = os.path.basename(args.program)
     with open(args.map, encoding="utf-8") as f:
         inputs = linked_inputs(f.read(), os.path.dirname(os.path.abspath(args.map)))
-    origins = origins_of(inputs, os.path.dirname(os.path.abspath(args.program)), args.deps_prefix)
+    try:
+        origins = origins_of(inputs, os.path.dirname(os.path.abspath(args.program)), args.deps_prefix)
+    except NoNotice as missing:
+        raise SystemExit(f"{args.program}: {missing}")
     with open(args.program, "rb") as f:
         program = f.read()
     with open(args.readme, encoding="utf-8") as f:
