@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the release a second time from a copy of this checkout's files in
-# another folder, its libraries too (from the Debian sources already fetched,
-# also copied), and compares program and zip with this checkout's byte for
-# byte. Run after scripts/package.sh.
+# Builds the release a second time in another folder, from a copy of the
+# files git tracks here as they are on disk, its libraries too (from the
+# Debian sources already fetched, also copied), and compares program and zip
+# with this checkout's byte for byte. Run after scripts/package.sh.
 #   scripts/check-reproducible.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
