@@ -7,7 +7,7 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++ python3 pkg-config dpkg-dev
+    cmake make g++ python3 pkg-config dpkg-dev git unzip
     libgtest-dev googletest libbenchmark-dev
     zlib1g-dev libjpeg62-turbo-dev libtiff-dev libopenjp2-7-dev libpng-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev nasm

@@ -5,7 +5,9 @@
 # x86_64 (the Wine test build, into build/win64-deps):
 #   scripts/win32-deps.sh [i686|x86_64]
 # zlib comes from the MinGW zlib package. Each library is built once per
-# version; logs go to build/<prefix>-logs.
+# version; logs go to build/<prefix>-logs. Next to each library's archives,
+# <prefix>/notices/<library> keeps its Debian source's version and licence
+# files, from which the release's third-party notices are made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -101,12 +103,18 @@ build() {
     logged cmake --install "$dir"
 }
 
+# What every library's build shares beyond its version: stamps carry it, so a
+# change here rebuilds them all (file paths mapped by the toolchain file,
+# notices kept).
+recipe=mapped-paths-notices
+
 # library NAME VERSION: true when NAME at VERSION still has to be built.
 library() {
     name=$1
     current="$1 $2"
-    stamp=$stamps/$1-$2
+    stamp=$stamps/$1-$2-$recipe
     log=$logs/$1.log
+    tree=""
     if [ -e "$stamp" ]; then
         echo "$deps: $current up to date"
         return 1
@@ -115,8 +123,28 @@ library() {
     started=$SECONDS
 }
 
-# Marks the current library built, replacing the stamp of an older version.
+# keep_notices [FILE...]: copies the current library's licence texts from its
+# Debian source tree into the prefix: debian/copyright, the upstream licence
+# files at the top of the tree, and the FILEs its licence points to. The
+# archives it installed and the Debian source's name and version go with them.
+keep_notices() {
+    local dir=$prefix/notices/$name
+    rm -rf "$dir"
+    mkdir -p "$dir/texts/debian"
+    cp "$tree/debian/copyright" "$dir/texts/debian/"
+    find "$tree" -maxdepth 1 -type f \( -iname 'licen[cs]e*' -o -iname 'copying*' -o -iname 'copyright*' \) \
+        -exec cp -t "$dir/texts" {} +
+    local file
+    for file in "$@"; do cp "$tree/$file" "$dir/texts/"; done
+    dpkg-parsechangelog -l "$tree/debian/changelog" -S Source >"$dir/source"
+    dpkg-parsechangelog -l "$tree/debian/changelog" -S Version >>"$dir/source"
+    sed -n 's|.*/||; /\.a$/p' "$work/$name/install_manifest.txt" | sort >"$dir/archives"
+}
+
+# built [FILE...]: marks the current library built, replacing the stamp of an
+# older version; one from a Debian source keeps its notices (see keep_notices).
 built() {
+    [ -z "$tree" ] || keep_notices "$@"
     rm -f "$stamps/$name"-*
     touch "$stamp"
     echo "$deps: $current built in $((SECONDS - started)) s"
@@ -128,7 +156,8 @@ if library libjpeg-turbo 2.1.5; then
     build "$tree" \
         -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
         -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
-    built
+    # LICENSE.md gives the IJG licence of the libjpeg code by naming README.ijg.
+    built README.ijg
 fi
 
 if library tiff 4.5.0; then
