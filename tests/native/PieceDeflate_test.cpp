@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <random>
@@ -11,12 +10,11 @@
 #include "output/PieceDeflate.h"
 
 using grabnook::DeflateInPieces;
-using grabnook::DeflateSettings;
+using grabnook::kDeflateWindowBytes;
 
 namespace {
 
-// The settings DeflateInOneCall uses.
-constexpr DeflateSettings kSettings{7, 15, 8, Z_DEFAULT_STRATEGY};
+constexpr int kLevel = 7;
 
 using Pieces = std::vector<std::vector<std::uint8_t>>;
 
@@ -35,9 +33,9 @@ std::size_t AppendPiece(const Pieces& pieces, std::size_t index, std::size_t win
 std::vector<std::uint8_t> Deflate(const Pieces& pieces, unsigned threads) {
     MemorySink sink;
     DeflateInPieces(
-        kSettings, pieces.size(),
-        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
-            return AppendPiece(pieces, index, window, bytes);
+        kLevel, pieces.size(),
+        [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
         },
         threads, sink);
     return sink.bytes;
@@ -97,7 +95,7 @@ TEST(DeflateInPieces, OneStreamWhateverThePiecesAndThreads) {
         EXPECT_EQ(stream[1], 0xDA);
         EXPECT_EQ(InflateInOneCall(stream, joined.size()), joined);
         if (c.pieces.size() == 1) {
-            EXPECT_EQ(stream, DeflateInOneCall(joined)) << "one piece is plain zlib";
+            EXPECT_EQ(ZlibBody(stream), RawDeflateInOneCall(joined, kLevel)) << "one piece is plain libdeflate";
         }
         for (const unsigned threads : {2u, 3u, 16u})
             EXPECT_EQ(Deflate(c.pieces, threads), stream) << threads << " threads";
@@ -118,9 +116,9 @@ TEST(DeflateInPieces, MoreBytesBeforeAPieceThanTheWindowChangeNothing) {
     const Pieces pieces = {Words(50000, 41), Words(50000, 42), Noise(40000, 43), Words(60000, 44)};
     MemorySink sink;
     DeflateInPieces(
-        kSettings, pieces.size(),
-        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
-            return AppendPiece(pieces, index, window + 1000 * index, bytes);
+        kLevel, pieces.size(),
+        [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, kDeflateWindowBytes + 1000 * index, bytes);
         },
         2, sink);
     EXPECT_EQ(sink.bytes, Deflate(pieces, 2));
@@ -132,11 +130,11 @@ TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
     // The source fails part way.
     MemorySink sink;
     EXPECT_THROW(DeflateInPieces(
-                     kSettings, pieces.size(),
-                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+                     kLevel, pieces.size(),
+                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
                          if (index == 9)
                              throw std::runtime_error("source failed");
-                         return AppendPiece(pieces, index, window, bytes);
+                         return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
                      },
                      4, sink),
                  std::runtime_error);
@@ -150,9 +148,9 @@ TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
         }
     } failing;
     EXPECT_THROW(DeflateInPieces(
-                     kSettings, pieces.size(),
-                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
-                         return AppendPiece(pieces, index, window, bytes);
+                     kLevel, pieces.size(),
+                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
+                         return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
                      },
                      4, failing),
                  std::runtime_error);
