@@ -17,8 +17,10 @@ namespace grabnook {
 
 class TPNGObject {
 public:
-    // libdeflate's level for the image data: LEVEL_NOTE
-    static constexpr int kDeflateLevel = 7;
+    // libdeflate's level for the image data: the fastest whose files are no
+    // larger than libpng's at zlib's level 7 on every benchmark picture, at
+    // 1080p and at 4K. Level 7 is up to 4.5 % larger on text pages.
+    static constexpr int kDeflateLevel = 8;
 
     // How many rows go into one piece of filtered data: about a sixteenth of
     // the picture, so the pieces share out well among the threads, within
