@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -155,4 +158,20 @@ TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
                      4, failing),
                  std::runtime_error);
     EXPECT_EQ(failing.writes, 5u);
+}
+
+TEST(DeflateInPieces, ACompressorThatCannotBeHadIsOutOfMemory) {
+    // libdeflate's allocator for this test only: one that never has memory.
+    libdeflate_set_memory_allocator([](std::size_t) -> void* { return nullptr; }, std::free);
+    MemorySink sink;
+    const Pieces pieces = {Words(1000, 51), Words(1000, 52)};
+    EXPECT_THROW(DeflateInPieces(
+                     kLevel, pieces.size(),
+                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
+                         return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
+                     },
+                     2, sink),
+                 std::bad_alloc);
+    libdeflate_set_memory_allocator(std::malloc, std::free);
+    EXPECT_TRUE(sink.bytes.empty());
 }
