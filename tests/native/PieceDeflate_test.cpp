@@ -33,14 +33,18 @@ std::size_t AppendPiece(const Pieces& pieces, std::size_t index, std::size_t win
     return count;
 }
 
-std::vector<std::uint8_t> Deflate(const Pieces& pieces, unsigned threads) {
-    MemorySink sink;
+void DeflateTo(const Pieces& pieces, unsigned threads, grabnook::ByteSink& out) {
     DeflateInPieces(
         kLevel, pieces.size(),
         [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
             return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
         },
-        threads, sink);
+        threads, out);
+}
+
+std::vector<std::uint8_t> Deflate(const Pieces& pieces, unsigned threads) {
+    MemorySink sink;
+    DeflateTo(pieces, threads, sink);
     return sink.bytes;
 }
 
@@ -150,13 +154,7 @@ TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
                 throw std::runtime_error("disk full");
         }
     } failing;
-    EXPECT_THROW(DeflateInPieces(
-                     kLevel, pieces.size(),
-                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
-                         return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
-                     },
-                     4, failing),
-                 std::runtime_error);
+    EXPECT_THROW(DeflateTo(pieces, 4, failing), std::runtime_error);
     EXPECT_EQ(failing.writes, 5u);
 }
 
@@ -165,13 +163,7 @@ TEST(DeflateInPieces, ACompressorThatCannotBeHadIsOutOfMemory) {
     libdeflate_set_memory_allocator([](std::size_t) -> void* { return nullptr; }, std::free);
     MemorySink sink;
     const Pieces pieces = {Words(1000, 51), Words(1000, 52)};
-    EXPECT_THROW(DeflateInPieces(
-                     kLevel, pieces.size(),
-                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
-                         return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
-                     },
-                     2, sink),
-                 std::bad_alloc);
+    EXPECT_THROW(DeflateTo(pieces, 2, sink), std::bad_alloc);
     libdeflate_set_memory_allocator(std::malloc, std::free);
     EXPECT_TRUE(sink.bytes.empty());
 }
