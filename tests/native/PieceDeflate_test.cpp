@@ -33,9 +33,9 @@ std::size_t AppendPiece(const Pieces& pieces, std::size_t index, std::size_t win
     return count;
 }
 
-void DeflateTo(const Pieces& pieces, unsigned threads, grabnook::ByteSink& out) {
+void DeflateTo(const Pieces& pieces, unsigned threads, grabnook::ByteSink& out, int level = kLevel) {
     DeflateInPieces(
-        kLevel, pieces.size(),
+        level, pieces.size(),
         [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
             return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
         },
@@ -109,14 +109,20 @@ TEST(DeflateInPieces, OneStreamWhateverThePiecesAndThreads) {
     }
 }
 
-TEST(DeflateInPieces, EachPieceSeesTheWindowBeforeIt) {
+TEST(DeflateInPieces, EachPieceSeesTheWindowBeforeItAtEveryLevel) {
     // The same block again and again: with the bytes before it as its window,
-    // every piece after the first is one long match.
+    // every piece after the first is one long match. Each family of levels
+    // finds matches its own way, so each must be handed the window.
     const std::vector<std::uint8_t> block = Noise(20000, 21);
     const Pieces pieces(12, block);
-    const std::vector<std::uint8_t> stream = Deflate(pieces, 3);
-    EXPECT_EQ(InflateInOneCall(stream, block.size() * pieces.size()), Joined(pieces));
-    EXPECT_LT(stream.size(), block.size() + block.size() / 10);
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE(level);
+        MemorySink sink;
+        DeflateTo(pieces, 3, sink, level);
+        EXPECT_EQ(InflateInOneCall(sink.bytes, block.size() * pieces.size()), Joined(pieces));
+        // Without the window each piece would take the whole block again.
+        EXPECT_LT(sink.bytes.size(), 2 * block.size());
+    }
 }
 
 TEST(DeflateInPieces, MoreBytesBeforeAPieceThanTheWindowChangeNothing) {
