@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include <jpeglib.h>
+#include <libdeflate.h>
 #include <openjpeg.h>
 #include <png.h>
 #include <tiffio.h>
@@ -189,20 +190,15 @@ std::vector<std::uint8_t> SubFilteredRows(const Raster& raster) {
     return out;
 }
 
-std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered) {
-    z_stream stream{};
-    if (deflateInit2(&stream, 7, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        Fail("deflateInit2 failed");
-    std::vector<std::uint8_t> out(deflateBound(&stream, filtered.size()));
-    stream.next_in = const_cast<Bytef*>(filtered.data());
-    stream.avail_in = static_cast<uInt>(filtered.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, Z_FINISH);
-    const std::size_t size = stream.total_out;
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END)
-        Fail("deflate did not finish");
+std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered, int level) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    if (!compressor)
+        Fail("libdeflate_alloc_compressor failed");
+    std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, filtered.size()));
+    const std::size_t size = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), out.data(), out.size());
+    libdeflate_free_compressor(compressor);
+    if (size == 0)
+        Fail("libdeflate ran out of room");
     return size;
 }
 

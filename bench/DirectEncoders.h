@@ -29,12 +29,12 @@ void TiffDirect(const Raster& raster, const std::string& path);
 // OpenJPEG: the JPEG 2000 writer's parameters on one thread; the bare codestream.
 std::vector<std::uint8_t> Jp2Direct(const Raster& raster, int quality);
 
-// The rows as the PNG writer hands them to zlib: a filter byte 1 and the
+// The rows as the PNG writer hands them to deflate: a filter byte 1 and the
 // Sub-filtered red-green-blue row each.
 std::vector<std::uint8_t> SubFilteredRows(const Raster& raster);
 
-// zlib alone over those bytes at the PNG writer's settings: the floor for any
-// PNG writer of that design. Returns the compressed size.
-std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered);
+// libdeflate alone over those bytes in one call at `level`: what the PNG
+// writer's deflate costs on one thread. Returns the zlib stream's size.
+std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered, int level);
 
 }  // namespace grabnook::bench

@@ -152,16 +152,20 @@ double SizeRatio(const Result& ours, const Result& direct) {
     return static_cast<double>(ours.bytes.size()) / static_cast<double>(direct.bytes.size());
 }
 
-// PNG: at most 0.55 of libpng's time wherever libpng takes 50 ms or more, at
-// most 0.5 % larger, the same pixels.
-std::string PngTarget(const Result& ours, const Result& direct) {
-    const bool fast = direct.medianMs < 50 || WallRatio(ours, direct) <= 0.55;
-    const bool small = SizeRatio(ours, direct) <= 1.005;
-    const bool same = SamePixels(ours.bytes, direct.bytes) != "NO";
-    if (fast && small && same)
-        return direct.medianMs < 50 ? "met (size, pixels)" : "met";
-    return std::string("MISSED") + (fast ? "" : " time") + (small ? "" : " size") + (same ? "" : " pixels");
+// PNG: at most `timeRatio` of libpng's time, never larger, the same pixels.
+Target PngTarget(double timeRatio) {
+    return [timeRatio](const Result& ours, const Result& direct) {
+        const bool fast = WallRatio(ours, direct) <= timeRatio;
+        const bool small = ours.bytes.size() <= direct.bytes.size();
+        const bool same = SamePixels(ours.bytes, direct.bytes) != "NO";
+        return fast && small && same
+                   ? std::string("met")
+                   : std::string("MISSED") + (fast ? "" : " time") + (small ? "" : " size") + (same ? "" : " pixels");
+    };
 }
+
+// The photograph is where a save takes longest, so it must gain most.
+double PngTimeRatio(const std::string& picture) { return picture == "wallpaper" ? 0.3 : 0.35; }
 
 // JPEG 2000: at most 0.6 of single-threaded OpenJPEG's time, the same codestream.
 std::string Jp2Target(const Result& ours, const Result& direct) {
@@ -178,7 +182,8 @@ std::string Mib(const std::optional<long long>& bytes) {
     return text;
 }
 
-std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) {
+std::vector<Case> Cases(const Picture& picture, const std::filesystem::path& dir) {
+    const Raster& raster = picture.raster;
     auto toMemory = [](auto save) {
         VectorSink sink;
         save(sink);
@@ -193,7 +198,7 @@ std::vector<Case> Cases(const Raster& raster, const std::filesystem::path& dir) 
                  png.SaveToStream(sink);
              });
          },
-         [&raster] { return PngDirect(raster); }, SamePixels, PngTarget},
+         [&raster] { return PngDirect(raster); }, SamePixels, PngTarget(PngTimeRatio(picture.name))},
         {"jpeg", "JPEG",
          [&raster, toMemory] {
              return toMemory([&](VectorSink& sink) {
@@ -245,7 +250,7 @@ int Run(int runs, const std::vector<std::string>& writers) {
     for (const auto& [width, height] : sizes) {
         for (const Picture& picture : ScreenPictures(width, height)) {
             const std::string name = picture.name + " " + std::to_string(width) + "x" + std::to_string(height);
-            for (const Case& c : Cases(picture.raster, dir)) {
+            for (const Case& c : Cases(picture, dir)) {
                 if (!writers.empty() && std::find(writers.begin(), writers.end(), c.key) == writers.end())
                     continue;
                 const auto [ours, direct] = Measure(runs, c.ours, c.direct);
@@ -260,16 +265,16 @@ int Run(int runs, const std::vector<std::string>& writers) {
             }
             if (!writers.empty() && std::find(writers.begin(), writers.end(), "png") == writers.end())
                 continue;
-            // zlib alone over the PNG writer's filtered rows, on one thread.
+            // libdeflate alone over the PNG writer's filtered rows, on one thread.
             const std::vector<std::uint8_t> filtered = SubFilteredRows(picture.raster);
             std::size_t floorBytes = 0;
             Timings floor;
             for (int run = 0; run < runs; ++run)
                 floor.Time([&] {
-                    floorBytes = DeflateFloor(filtered);
+                    floorBytes = DeflateFloor(filtered, TPNGObject::kDeflateLevel);
                     return std::vector<std::uint8_t>();
                 });
-            std::printf("| %s | zlib on one thread | %.1f | %.1f | %zu | | | | | | | | | | | | %s |\n", name.c_str(),
+            std::printf("| %s | libdeflate on one thread | %.1f | %.1f | %zu | | | | | | | | | | | | %s |\n", name.c_str(),
                         Median(floor.wall), Median(floor.cpu), floorBytes, Load().c_str());
             std::fflush(stdout);
         }

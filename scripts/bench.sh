@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
+scripts/win32-deps.sh native
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)" --target grabnook_bench

@@ -12,6 +12,7 @@ root=$PWD
 jobs=$(nproc)
 
 scripts/install-deps.sh
+scripts/win32-deps.sh native
 
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds the static Windows libraries that grabnook.exe and its Wine
-# tests link (libjpeg-turbo, libtiff, OpenJPEG, libpng, GoogleTest) from
-# Debian's source packages, for i686 (the product, into build/win32-deps) or
-# x86_64 (the Wine test build, into build/win64-deps):
-#   scripts/win32-deps.sh [i686|x86_64]
+# tests link (libdeflate, libjpeg-turbo, libtiff, OpenJPEG, libpng,
+# GoogleTest) from Debian's source packages, for i686 (the product, into
+# build/win32-deps) or x86_64 (the Wine test build, into build/win64-deps);
+# `native` builds only the patched libdeflate, for the native builds, into
+# build/native-deps:
+#   scripts/win32-deps.sh [i686|x86_64|native]
 # zlib comes from the MinGW zlib package. Each library is built once per
 # version; logs go to build/<prefix>-logs. Next to each library's archives,
 # <prefix>/notices/<library> keeps its Debian source's version and licence
@@ -12,10 +14,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 arch=${1:-i686}
+# cc and ar: the tools of the matching CMake toolchain file, for libdeflate's Makefile.
 case $arch in
-    i686) deps=win32-deps ;;
-    x86_64) deps=win64-deps ;;
-    *) echo "usage: $0 [i686|x86_64]" >&2; exit 2 ;;
+    i686) deps=win32-deps cc=i686-w64-mingw32-gcc-win32 ar=i686-w64-mingw32-ar ;;
+    x86_64) deps=win64-deps cc=x86_64-w64-mingw32-gcc-posix ar=x86_64-w64-mingw32-ar ;;
+    native) deps=native-deps cc=gcc ar=ar ;;
+    *) echo "usage: $0 [i686|x86_64|native]" >&2; exit 2 ;;
 esac
 prefix=$root/build/$deps
 sources=$root/build/win32-deps-src
@@ -149,6 +153,25 @@ built() {
     touch "$stamp"
     echo "$deps: $current built in $((SECONDS - started)) s"
 }
+
+# The PNG writer's deflate. Patched (see the patch's own note) so a stream
+# can be deflated in pieces on several threads; the stamp names the patch.
+# 1.14 has only a Makefile; the static library alone is built and installed.
+if library libdeflate 1.14-pieces-$(sha1sum <"$root/scripts/patches/libdeflate-1.14-pieces.patch" | cut -c1-8); then
+    fetch libdeflate 1.14
+    dir=$work/$name
+    rm -rf "$dir"
+    cp -a "$tree" "$dir"
+    logged patch -d "$dir" -p1 -i "$root/scripts/patches/libdeflate-1.14-pieces.patch"
+    # For MinGW the Makefile would call it libdeflatestatic.lib.
+    logged make -C "$dir" -j "$jobs" CC="$cc" AR="$ar" STATIC_LIB_SUFFIX=.a libdeflate.a
+    logged install -D -m 644 "$dir/libdeflate.a" "$prefix/lib/libdeflate.a"
+    logged install -D -m 644 "$dir/libdeflate.h" "$prefix/include/libdeflate.h"
+    built
+fi
+
+# The native builds take only libdeflate from here.
+[ "$arch" != native ] || exit 0
 
 if library libjpeg-turbo 2.1.5; then
     fetch libjpeg-turbo 2.1.5

@@ -1,9 +1,9 @@
 #include "output/PieceDeflate.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -20,20 +20,9 @@ namespace {
 // so the threads keep busy while the oldest piece is written out.
 constexpr std::size_t kPiecesPerThread = 2;
 
-// A piece's first room for its output; it grows as deflate needs more.
-constexpr std::size_t kFirstOutputBytes = 64 * 1024;
-
-// The two header bytes with the level flags zlib itself would write.
-std::array<std::uint8_t, 2> ZlibHeader(const DeflateSettings& settings) {
-    const int level = settings.level == Z_DEFAULT_COMPRESSION ? 6 : settings.level;
-    const unsigned levelFlags = settings.strategy >= Z_HUFFMAN_ONLY || level < 2 ? 0
-                                : level < 6                                      ? 1
-                                : level == 6                                     ? 2
-                                                                                 : 3;
-    unsigned header = (Z_DEFLATED | static_cast<unsigned>(settings.windowBits - 8) << 4) << 8 | levelFlags << 6;
-    header += 31 - header % 31;
-    return {static_cast<std::uint8_t>(header >> 8), static_cast<std::uint8_t>(header)};
-}
+// Deflate with a 32 KiB window, and the level flags of zlib's level 7 that
+// these files have always carried: the flags only describe, nothing reads them.
+constexpr std::uint8_t kZlibHeader[] = {0x78, 0xDA};
 
 // One piece on its way: filled and deflated by whoever takes it, written out
 // by the caller's thread.
@@ -42,7 +31,7 @@ struct Piece {
     std::size_t windowBytes = 0;      // how many of them come before the piece
     bool last = false;
     std::vector<std::uint8_t> output;
-    uLong adler = 0;
+    std::uint32_t adler = 0;
     std::exception_ptr error;
     // Set, and then released, by a helper once the piece is done.
     std::atomic<bool> done{false};
@@ -53,50 +42,32 @@ struct Piece {
     std::span<const std::uint8_t> Data() const { return std::span(input).subspan(windowBytes); }
 };
 
-// A raw deflate stream (no header, no trailer), reset for each piece.
-class RawDeflater {
+// libdeflate's compressor, kept for every piece a thread deflates.
+class PieceCompressor {
 public:
-    explicit RawDeflater(const DeflateSettings& settings) : windowBits_(settings.windowBits) {
-        // With valid arguments only a lack of memory can fail.
-        if (deflateInit2(&stream_, settings.level, Z_DEFLATED, -settings.windowBits, settings.memoryLevel,
-                         settings.strategy) != Z_OK)
+    explicit PieceCompressor(int level) : compressor_(libdeflate_alloc_compressor(level)) {
+        // With a valid level only a lack of memory can fail.
+        if (!compressor_)
             throw std::bad_alloc();
     }
-    ~RawDeflater() { deflateEnd(&stream_); }
-    RawDeflater(const RawDeflater&) = delete;
-    RawDeflater& operator=(const RawDeflater&) = delete;
 
+    // Raw deflate (no header, no trailer) of the piece, ended by a sync
+    // flush or, for the last piece, by the final block.
     void Deflate(Piece& piece) {
-        deflateReset(&stream_);
-        // Only the last window of the bytes before the piece can be reached.
-        const std::size_t window = std::min(piece.windowBytes, std::size_t{1} << windowBits_);
-        if (window > 0)
-            deflateSetDictionary(&stream_, piece.input.data() + piece.windowBytes - window, static_cast<uInt>(window));
         const std::span<const std::uint8_t> data = piece.Data();
-        piece.adler = adler32(adler32(0, nullptr, 0), data.data(), static_cast<uInt>(data.size()));
-
-        // Room grows with the output, up to the bound plus the empty stored
-        // block of the sync flush: a picture that compresses well touches
-        // little memory.
-        const std::size_t bound = deflateBound(&stream_, static_cast<uLong>(data.size())) + 16;
-        piece.output.resize(std::min(bound, kFirstOutputBytes));
-        stream_.next_in = const_cast<Bytef*>(data.data());
-        stream_.avail_in = static_cast<uInt>(data.size());
-        stream_.next_out = piece.output.data();
-        stream_.avail_out = static_cast<uInt>(piece.output.size());
-        const int flush = piece.last ? Z_FINISH : Z_SYNC_FLUSH;
-        while (deflate(&stream_, flush) == Z_OK && stream_.avail_out == 0) {
-            const std::size_t used = piece.output.size();
-            piece.output.resize(used < bound ? std::min(2 * used, bound) : 2 * used);
-            stream_.next_out = piece.output.data() + used;
-            stream_.avail_out = static_cast<uInt>(piece.output.size() - used);
-        }
-        piece.output.resize(piece.output.size() - stream_.avail_out);
+        piece.adler = libdeflate_adler32(1, data.data(), data.size());
+        // The bound holds whatever the data, so the call cannot run out of room.
+        piece.output.resize(libdeflate_deflate_compress_bound(compressor_.get(), data.size()));
+        piece.output.resize(libdeflate_deflate_compress_piece(compressor_.get(), data.data(), data.size(),
+                                                              piece.windowBytes, piece.last, piece.output.data(),
+                                                              piece.output.size()));
     }
 
 private:
-    const int windowBits_;
-    z_stream stream_{};
+    struct Free {
+        void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+    };
+    std::unique_ptr<libdeflate_compressor, Free> compressor_;
 };
 
 // The caller's thread takes pieces in order and writes them out in order;
@@ -110,13 +81,13 @@ private:
 // source, and the caller does not leave while a taken piece is unfinished.
 class Pipeline {
 public:
-    Pipeline(const DeflateSettings& settings, std::size_t pieces, const PieceSource& source, unsigned threads)
-        : settings_(settings), pieces_(pieces), source_(source), slots_(kPiecesPerThread * threads),
-          taking_(threads - 1), lent_(threads - 1) {
+    Pipeline(int level, std::size_t pieces, const PieceSource& source, unsigned threads)
+        : pieces_(pieces), source_(source), slots_(kPiecesPerThread * threads), taking_(threads - 1),
+          lent_(threads - 1) {
         for (std::atomic<std::size_t>& piece : taking_)
             piece = kNoPiece;
         for (unsigned i = 0; i < threads; ++i)
-            deflaters_.push_back(std::make_unique<RawDeflater>(settings));
+            compressors_.emplace_back(level);
     }
 
     Pipeline(const Pipeline&) = delete;
@@ -129,7 +100,7 @@ public:
             ~Leaving() { pipeline.Leave(helpers); }
         } leaving{*this, helpers};
 
-        out.Write(ZlibHeader(settings_));
+        out.Write(kZlibHeader);
         ready_.Release(helpers.Count());
         uLong adler = adler32(0, nullptr, 0);
         for (std::size_t index = 0; index < pieces_; ++index) {
@@ -156,7 +127,7 @@ public:
             std::size_t index = 0;
             while (Take(taking_[helper], index)) {
                 Piece& piece = Slot(index);
-                Fill(index, *deflaters_[helper + 1], piece);
+                Fill(index, compressors_[helper + 1], piece);
                 taking_[helper] = kNoPiece;
                 piece.done = true;
                 piece.deflated.Release();
@@ -189,13 +160,13 @@ private:
     }
 
     // Fills and deflates a piece; an error is kept for the caller's thread.
-    void Fill(std::size_t index, RawDeflater& deflater, Piece& piece) noexcept {
+    void Fill(std::size_t index, PieceCompressor& compressor, Piece& piece) noexcept {
         piece.error = nullptr;
         try {
             piece.input.clear();
-            piece.windowBytes = source_(index, std::size_t{1} << settings_.windowBits, piece.input);
+            piece.windowBytes = source_(index, piece.input);
             piece.last = index + 1 == pieces_;
-            deflater.Deflate(piece);
+            compressor.Deflate(piece);
         } catch (...) {
             piece.error = std::current_exception();
         }
@@ -210,7 +181,7 @@ private:
         std::size_t taken = 0;
         while (!piece.collected && !piece.done && Take(callerTaking, taken)) {
             Piece& ahead = Slot(taken);
-            Fill(taken, *deflaters_[0], ahead);
+            Fill(taken, compressors_[0], ahead);
             ahead.collected = true;
         }
         if (!piece.collected)
@@ -244,12 +215,11 @@ private:
         ready_.Release(helpers.Count());
     }
 
-    const DeflateSettings settings_;
     const std::size_t pieces_;
     const PieceSource& source_;  // used only while the caller is in Run
     std::vector<Piece> slots_;
-    // The caller's deflater first, then one per helper.
-    std::vector<std::unique_ptr<RawDeflater>> deflaters_;
+    // The caller's compressor first, then one per helper.
+    std::vector<PieceCompressor> compressors_;
     // One count per slot freed, and at the start and the end one per helper.
     Semaphore ready_;
     std::atomic<std::size_t> next_{0};     // the first piece nobody has taken
@@ -262,10 +232,9 @@ private:
 
 }  // namespace
 
-void DeflateInPieces(const DeflateSettings& settings, std::size_t pieces, const PieceSource& source,
-                     unsigned threads, ByteSink& out) {
+void DeflateInPieces(int level, std::size_t pieces, const PieceSource& source, unsigned threads, ByteSink& out) {
     const auto used = static_cast<unsigned>(std::clamp<std::size_t>(pieces, 1, std::max(threads, 1u)));
-    const auto pipeline = std::make_shared<Pipeline>(settings, pieces, source, used);
+    const auto pipeline = std::make_shared<Pipeline>(level, pieces, source, used);
     const HelperThreads helpers(used - 1, [pipeline](unsigned helper) { pipeline->Help(helper); });
     pipeline->Run(out, helpers);
 }

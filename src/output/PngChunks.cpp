@@ -38,22 +38,13 @@ void AppendChunk(std::vector<std::uint8_t>& out, const char* type, std::span<con
 
 IdatChunker::IdatChunker(ByteSink& sink) : sink_(sink), chunk_(kFrontBytes + kDataBytes + kCrcBytes) {}
 
-std::span<std::uint8_t> IdatChunker::Space() {
-    return {chunk_.data() + kFrontBytes + filled_, kDataBytes - filled_};
-}
-
-void IdatChunker::Commit(std::size_t count) {
-    filled_ += count;
-    if (filled_ == kDataBytes)
-        Send();
-}
-
 void IdatChunker::Write(std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
-        const std::span<std::uint8_t> space = Space();
-        const std::size_t count = std::min(space.size(), bytes.size());
-        std::memcpy(space.data(), bytes.data(), count);
-        Commit(count);
+        const std::size_t count = std::min(kDataBytes - filled_, bytes.size());
+        std::memcpy(chunk_.data() + kFrontBytes + filled_, bytes.data(), count);
+        filled_ += count;
+        if (filled_ == kDataBytes)
+            Send();
         bytes = bytes.subspan(count);
     }
 }

@@ -22,11 +22,7 @@ public:
 
     explicit IdatChunker(ByteSink& sink);
 
-    // Room for the next compressed bytes; never empty.
-    std::span<std::uint8_t> Space();
-    // The first `count` bytes of Space() now hold compressed data.
-    void Commit(std::size_t count);
-    // Copies compressed bytes in, as Space() and Commit() would.
+    // Copies compressed bytes in, sending every chunk that fills up.
     void Write(std::span<const std::uint8_t> bytes) override;
     // Writes the partly filled last chunk, if any.
     void Finish();

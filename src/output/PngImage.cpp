@@ -1,10 +1,7 @@
 #include "output/PngImage.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "output/OutputFile.h"
@@ -19,7 +16,6 @@ namespace {
 constexpr std::uint8_t kSignature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr std::uint8_t kColourTypeTruecolour = 2;
 constexpr std::uint8_t kColourTypePalette = 3;
-constexpr DeflateSettings kDeflate{7, 15, 8, Z_DEFAULT_STRATEGY};
 constexpr std::size_t kPaletteEntries = 256;
 
 void AppendBig32(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -54,47 +50,6 @@ std::vector<std::uint8_t> Preamble(const Raster& raster) {
     }
     return out;
 }
-
-// A deflate stream that is always ended.
-class Deflater {
-public:
-    Deflater() {
-        // With these fixed arguments only a lack of memory can fail.
-        if (deflateInit2(&stream_, kDeflate.level, Z_DEFLATED, kDeflate.windowBits, kDeflate.memoryLevel,
-                         kDeflate.strategy) != Z_OK)
-            throw std::bad_alloc();
-    }
-    ~Deflater() { deflateEnd(&stream_); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    // Compresses input into the chunker's space until deflate wants more input.
-    void Feed(std::span<const std::uint8_t> input, IdatChunker& chunks) {
-        stream_.next_in = const_cast<Bytef*>(input.data());
-        stream_.avail_in = static_cast<uInt>(input.size());
-        do {
-            Run(Z_NO_FLUSH, chunks);
-        } while (stream_.avail_out == 0);
-    }
-
-    // Ends the stream, passing every remaining byte to the chunker.
-    void Finish(IdatChunker& chunks) {
-        while (Run(Z_FINISH, chunks) == Z_OK) {
-        }
-    }
-
-private:
-    int Run(int flush, IdatChunker& chunks) {
-        const std::span<std::uint8_t> space = chunks.Space();
-        stream_.next_out = space.data();
-        stream_.avail_out = static_cast<uInt>(space.size());
-        const int result = deflate(&stream_, flush);
-        chunks.Commit(space.size() - stream_.avail_out);
-        return result;
-    }
-
-    z_stream stream_{};
-};
 
 }  // namespace
 
@@ -152,28 +107,18 @@ void TPNGObject::WriteImageData(ByteSink& sink) const {
     const std::size_t filteredRowBytes = (IsPaletteImage(*raster_) ? 1 : 3) * std::size_t{raster_->Width()} + 1;
     const std::size_t rowsPerPiece = RowsPerPiece(filteredRowBytes, height);
 
+    const std::size_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
+    // Whole rows before the piece cover the window.
+    const std::size_t rowsBefore = (kDeflateWindowBytes + filteredRowBytes - 1) / filteredRowBytes;
+    const PieceSource source = [&](std::size_t piece, std::vector<std::uint8_t>& bytes) {
+        const auto first = static_cast<std::uint32_t>(piece * rowsPerPiece);
+        const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(height, first + rowsPerPiece));
+        const auto before = static_cast<std::uint32_t>(std::min<std::size_t>(first, rowsBefore));
+        AppendFilteredRows(first - before, end, bytes);
+        return before * filteredRowBytes;
+    };
     IdatChunker chunks(sink);
-    if (height <= rowsPerPiece) {
-        Deflater deflater;
-        PngRowFilter rows = RowFilter();
-        for (std::uint32_t y = 0; y < height; ++y) {
-            LoadRow(y, rows);
-            deflater.Feed(rows.Apply(), chunks);
-        }
-        deflater.Finish(chunks);
-    } else {
-        const std::size_t pieces = (height + rowsPerPiece - 1) / rowsPerPiece;
-        // Whole rows before the piece cover the window.
-        const PieceSource source = [&](std::size_t piece, std::size_t window, std::vector<std::uint8_t>& bytes) {
-            const auto first = static_cast<std::uint32_t>(piece * rowsPerPiece);
-            const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(height, first + rowsPerPiece));
-            const auto before =
-                static_cast<std::uint32_t>(std::min<std::size_t>(first, (window + filteredRowBytes - 1) / filteredRowBytes));
-            AppendFilteredRows(first - before, end, bytes);
-            return before * filteredRowBytes;
-        };
-        DeflateInPieces(kDeflate, pieces, source, ProcessorCount(), chunks);
-    }
+    DeflateInPieces(kDeflateLevel, pieces, source, ProcessorCount(), chunks);
     chunks.Finish();
 }
 

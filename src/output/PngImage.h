@@ -1,7 +1,7 @@
 // The PNG writer: a raster becomes signature, IHDR, PLTE (palette rasters
-// only), IDAT and IEND, compressed straight into the output: row by row on
-// the calling thread when the filtered rows fit in one piece, else in pieces
-// on a thread per processor, the calling thread among them.
+// only), IDAT and IEND, compressed straight into the output by libdeflate:
+// on the calling thread when the filtered rows fit in one piece, else in
+// pieces on a thread per processor, the calling thread among them.
 #pragma once
 
 #include <cstddef>
@@ -17,11 +17,16 @@ namespace grabnook {
 
 class TPNGObject {
 public:
+    // libdeflate's level for the image data: the fastest whose files are no
+    // larger than libpng's at zlib's level 7 on every benchmark picture, at
+    // 1080p and at 4K. Level 7 is up to 4.5 % larger on text pages.
+    static constexpr int kDeflateLevel = 8;
+
     // How many rows go into one piece of filtered data: about a sixteenth of
     // the picture, so the pieces share out well among the threads, within
     // 256 KiB and 1 MiB per piece, at least one row. A picture that fits in
-    // one piece is compressed on the calling thread. Each piece costs about
-    // 20 bytes more in the file (its flush and a new block header); 1 MiB
+    // one piece is compressed on the calling thread. Each piece costs some
+    // bytes more in the file (its flush and a new block header); 1 MiB
     // keeps that below 0.5 % for a 4K desktop that compresses 200 to 1.
     static std::size_t RowsPerPiece(std::size_t filteredRowBytes, std::uint32_t height);
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -11,12 +13,11 @@
 #include "output/PieceDeflate.h"
 
 using grabnook::DeflateInPieces;
-using grabnook::DeflateSettings;
+using grabnook::kDeflateWindowBytes;
 
 namespace {
 
-// The settings DeflateInOneCall uses.
-constexpr DeflateSettings kSettings{7, 15, 8, Z_DEFAULT_STRATEGY};
+constexpr int kLevel = 7;
 
 using Pieces = std::vector<std::vector<std::uint8_t>>;
 
@@ -32,14 +33,18 @@ std::size_t AppendPiece(const Pieces& pieces, std::size_t index, std::size_t win
     return count;
 }
 
+void DeflateTo(const Pieces& pieces, unsigned threads, grabnook::ByteSink& out, int level = kLevel) {
+    DeflateInPieces(
+        level, pieces.size(),
+        [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
+        },
+        threads, out);
+}
+
 std::vector<std::uint8_t> Deflate(const Pieces& pieces, unsigned threads) {
     MemorySink sink;
-    DeflateInPieces(
-        kSettings, pieces.size(),
-        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
-            return AppendPiece(pieces, index, window, bytes);
-        },
-        threads, sink);
+    DeflateTo(pieces, threads, sink);
     return sink.bytes;
 }
 
@@ -97,30 +102,36 @@ TEST(DeflateInPieces, OneStreamWhateverThePiecesAndThreads) {
         EXPECT_EQ(stream[1], 0xDA);
         EXPECT_EQ(InflateInOneCall(stream, joined.size()), joined);
         if (c.pieces.size() == 1) {
-            EXPECT_EQ(stream, DeflateInOneCall(joined)) << "one piece is plain zlib";
+            EXPECT_EQ(ZlibBody(stream), RawDeflateInOneCall(joined, kLevel)) << "one piece is plain libdeflate";
         }
         for (const unsigned threads : {2u, 3u, 16u})
             EXPECT_EQ(Deflate(c.pieces, threads), stream) << threads << " threads";
     }
 }
 
-TEST(DeflateInPieces, EachPieceSeesTheWindowBeforeIt) {
+TEST(DeflateInPieces, EachPieceSeesTheWindowBeforeItAtEveryLevel) {
     // The same block again and again: with the bytes before it as its window,
-    // every piece after the first is one long match.
+    // every piece after the first is one long match. Each family of levels
+    // finds matches its own way, so each must be handed the window.
     const std::vector<std::uint8_t> block = Noise(20000, 21);
     const Pieces pieces(12, block);
-    const std::vector<std::uint8_t> stream = Deflate(pieces, 3);
-    EXPECT_EQ(InflateInOneCall(stream, block.size() * pieces.size()), Joined(pieces));
-    EXPECT_LT(stream.size(), block.size() + block.size() / 10);
+    for (int level = 1; level <= 12; ++level) {
+        SCOPED_TRACE(level);
+        MemorySink sink;
+        DeflateTo(pieces, 3, sink, level);
+        EXPECT_EQ(InflateInOneCall(sink.bytes, block.size() * pieces.size()), Joined(pieces));
+        // Without the window each piece would take the whole block again.
+        EXPECT_LT(sink.bytes.size(), 2 * block.size());
+    }
 }
 
 TEST(DeflateInPieces, MoreBytesBeforeAPieceThanTheWindowChangeNothing) {
     const Pieces pieces = {Words(50000, 41), Words(50000, 42), Noise(40000, 43), Words(60000, 44)};
     MemorySink sink;
     DeflateInPieces(
-        kSettings, pieces.size(),
-        [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
-            return AppendPiece(pieces, index, window + 1000 * index, bytes);
+        kLevel, pieces.size(),
+        [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
+            return AppendPiece(pieces, index, kDeflateWindowBytes + 1000 * index, bytes);
         },
         2, sink);
     EXPECT_EQ(sink.bytes, Deflate(pieces, 2));
@@ -132,11 +143,11 @@ TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
     // The source fails part way.
     MemorySink sink;
     EXPECT_THROW(DeflateInPieces(
-                     kSettings, pieces.size(),
-                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+                     kLevel, pieces.size(),
+                     [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
                          if (index == 9)
                              throw std::runtime_error("source failed");
-                         return AppendPiece(pieces, index, window, bytes);
+                         return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
                      },
                      4, sink),
                  std::runtime_error);
@@ -149,12 +160,16 @@ TEST(DeflateInPieces, AnErrorOnEitherSideEndsEveryWorkerAndReachesTheCaller) {
                 throw std::runtime_error("disk full");
         }
     } failing;
-    EXPECT_THROW(DeflateInPieces(
-                     kSettings, pieces.size(),
-                     [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
-                         return AppendPiece(pieces, index, window, bytes);
-                     },
-                     4, failing),
-                 std::runtime_error);
+    EXPECT_THROW(DeflateTo(pieces, 4, failing), std::runtime_error);
     EXPECT_EQ(failing.writes, 5u);
+}
+
+TEST(DeflateInPieces, ACompressorThatCannotBeHadIsOutOfMemory) {
+    // libdeflate's allocator for this test only: one that never has memory.
+    libdeflate_set_memory_allocator([](std::size_t) -> void* { return nullptr; }, std::free);
+    MemorySink sink;
+    const Pieces pieces = {Words(1000, 51), Words(1000, 52)};
+    EXPECT_THROW(DeflateTo(pieces, 2, sink), std::bad_alloc);
+    libdeflate_set_memory_allocator(std::malloc, std::free);
+    EXPECT_TRUE(sink.bytes.empty());
 }

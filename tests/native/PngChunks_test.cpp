@@ -32,15 +32,15 @@ TEST(IdatChunker, FullChunksOf65535AndARestThatIsNeverEmpty) {
         SCOPED_TRACE(c.streamBytes);
         MemorySink sink;
         IdatChunker chunker(sink);
-        // The compressor hands over uneven amounts, sometimes nothing.
+        // The compressor hands over uneven amounts, sometimes nothing,
+        // sometimes more than a chunk.
         std::size_t produced = 0;
         for (std::size_t step = 0; produced < c.streamBytes; ++step) {
-            const std::span<std::uint8_t> space = chunker.Space();
-            ASSERT_FALSE(space.empty());
-            const std::size_t count = std::min({space.size(), c.streamBytes - produced, step * 7919 % 40000});
+            const std::size_t count = std::min(c.streamBytes - produced, step * 7919 % 90000);
+            std::vector<std::uint8_t> bytes(count);
             for (std::size_t i = 0; i < count; ++i)
-                space[i] = static_cast<std::uint8_t>((produced + i) * 31 >> 3);
-            chunker.Commit(count);
+                bytes[i] = static_cast<std::uint8_t>((produced + i) * 31 >> 3);
+            chunker.Write(bytes);
             produced += count;
         }
         chunker.Finish();

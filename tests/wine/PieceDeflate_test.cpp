@@ -16,7 +16,7 @@
 namespace grabnook::test {
 namespace {
 
-constexpr DeflateSettings kSettings{7, 15, 8, Z_DEFAULT_STRATEGY};
+constexpr int kLevel = 7;
 
 struct Bytes final : ByteSink {
     std::vector<std::uint8_t> bytes;
@@ -32,11 +32,11 @@ std::vector<std::uint8_t> PieceBytes(std::size_t index) {
 }
 
 // The window from the end of the piece before, then the piece.
-std::size_t AppendPiece(std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+std::size_t AppendPiece(std::size_t index, std::vector<std::uint8_t>& bytes) {
     std::size_t before = 0;
     if (index > 0) {
         const std::vector<std::uint8_t> previous = PieceBytes(index - 1);
-        before = std::min(window, previous.size());
+        before = std::min(kDeflateWindowBytes, previous.size());
         bytes.insert(bytes.end(), previous.end() - static_cast<std::ptrdiff_t>(before), previous.end());
     }
     const std::vector<std::uint8_t> piece = PieceBytes(index);
@@ -46,7 +46,7 @@ std::size_t AppendPiece(std::size_t index, std::size_t window, std::vector<std::
 
 std::vector<std::uint8_t> Deflate(std::size_t pieces, unsigned threads) {
     Bytes out;
-    DeflateInPieces(kSettings, pieces, AppendPiece, threads, out);
+    DeflateInPieces(kLevel, pieces, AppendPiece, threads, out);
     return out.bytes;
 }
 
@@ -71,11 +71,11 @@ TEST(DeflateInPiecesOnWin32Threads, SameStreamOnAnyNumberOfThreadsAndErrorsEndTh
     // A failing source must not leave a worker waiting: the call returns.
     Bytes out;
     EXPECT_THROW(DeflateInPieces(
-                     kSettings, pieces,
-                     [](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+                     kLevel, pieces,
+                     [](std::size_t index, std::vector<std::uint8_t>& bytes) {
                          if (index == 11)
                              throw std::runtime_error("source failed");
-                         return AppendPiece(index, window, bytes);
+                         return AppendPiece(index, bytes);
                      },
                      4, out),
                  std::runtime_error);
@@ -93,7 +93,7 @@ TEST_F(Priorities, TheHelperACallerWaitsOnRunsAtTheCallersPriority) {
     const DWORD caller = GetCurrentThreadId();
     std::atomic<bool> helperStarted{false};
     std::atomic<int> whileWaitedOn{THREAD_PRIORITY_ERROR_RETURN};
-    const auto source = [&](std::size_t index, std::size_t window, std::vector<std::uint8_t>& bytes) {
+    const auto source = [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
         if (GetCurrentThreadId() == caller) {
             // Let a helper take a piece before the caller goes on.
             for (int wait = 0; wait < 1000 && !helperStarted; ++wait)
@@ -107,10 +107,10 @@ TEST_F(Priorities, TheHelperACallerWaitsOnRunsAtTheCallersPriority) {
             }
             whileWaitedOn = priority;
         }
-        return AppendPiece(index, window, bytes);
+        return AppendPiece(index, bytes);
     };
     Bytes out;
-    DeflateInPieces(kSettings, 20, source, 2, out);
+    DeflateInPieces(kLevel, 20, source, 2, out);
 
     EXPECT_TRUE(out.bytes == Deflate(20, 1));
     EXPECT_TRUE(helperStarted);
