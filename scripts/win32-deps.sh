@@ -167,6 +167,8 @@ if library libdeflate 1.14-pieces-$(sha1sum <"$root/scripts/patches/libdeflate-1
     logged make -C "$dir" -j "$jobs" CC="$cc" AR="$ar" STATIC_LIB_SUFFIX=.a libdeflate.a
     logged install -D -m 644 "$dir/libdeflate.a" "$prefix/lib/libdeflate.a"
     logged install -D -m 644 "$dir/libdeflate.h" "$prefix/include/libdeflate.h"
+    # What was installed, listed as a CMake install lists it (for keep_notices).
+    echo "$prefix/lib/libdeflate.a" >"$dir/install_manifest.txt"
     built
 fi
 
