@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "Desktop.h"
 #include "Input.h"
 #include "ProgramPath.h"
 #include "Tray.h"
@@ -179,6 +180,19 @@ void Grabnook::Drag(POINT from, POINT to) const {
     MoveMouseTo(to);
     Sync();
     ReleaseLeftButton();
+}
+
+bool Grabnook::PickWindow(const RECT& outer, milliseconds timeout) const {
+    MoveMouseTo({(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2});
+    PressPrintScreen(AltKey);
+    const LONG frameX = outer.left + 1, frameY = (outer.top + outer.bottom) / 2;
+    const auto framed = [&] { return GrabScreenArea({frameX, frameY, frameX + 1, frameY + 1}).At(0, 0) == 0xFF0000; };
+    if (!WaitUntil(framed, timeout)) return false;
+    Sync();
+    PressLeftButton();
+    Sync();
+    ReleaseLeftButton();
+    return true;
 }
 
 void Grabnook::Click(Control control) const {

@@ -52,6 +52,10 @@ public:
     // A drag of the left button with the mouse, each step handled by the
     // program before the next.
     void Drag(POINT from, POINT to) const;
+    // Alt+Print Screen with the pointer in the middle of the window of this
+    // outer rectangle, the wait until the red pick frame shows one pixel
+    // inside its left edge, then a click there; false when no frame came.
+    bool PickWindow(const RECT& outer, milliseconds timeout) const;
 
     // A click as the control takes it (BM_CLICK), handled before the return.
     void Click(Control control) const;

@@ -76,16 +76,7 @@ TEST_F(SelectionTest, PickedWindowIsCapturedWithItsFrame) {
     const RECT outer = target.Outer();
     const Image expected = GrabScreenArea(outer);
 
-    MoveMouseTo(target.Centre());
-    PressPrintScreen(AltKey);
-    // The red pick frame runs one pixel inside the window's left edge.
-    const LONG frameX = outer.left + 1, frameY = (outer.top + outer.bottom) / 2;
-    const auto framed = [&] { return GrabScreenArea({frameX, frameY, frameX + 1, frameY + 1}).At(0, 0) == 0xFF0000; };
-    ASSERT_TRUE(WaitUntil(framed, StepTimeout));
-    grabnook.Sync();
-    PressLeftButton();
-    grabnook.Sync();
-    ReleaseLeftButton();
+    ASSERT_TRUE(grabnook.PickWindow(outer, StepTimeout));
 
     const std::vector<std::string> names = WaitForCaptures(1);
     ASSERT_EQ(names.size(), 1u);
