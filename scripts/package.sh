@@ -2,7 +2,8 @@
 # Builds the product, the 32-bit grabnook.exe, and packs the release:
 # build/release/grabnook-<version>-win32.zip with the program, README.txt,
 # THIRD-PARTY-NOTICES.txt and SHA256SUMS. Two runs on the same commit give
-# the same bytes: times come from SOURCE_DATE_EPOCH, by default the commit's.
+# the same bytes: times come from SOURCE_DATE_EPOCH, by default the commit's
+# (the build decides which, and the zip takes the program's time).
 #   scripts/package.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +11,6 @@ root=$PWD
 
 scripts/install-deps.sh
 scripts/win32-deps.sh i686
-SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
-export SOURCE_DATE_EPOCH
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$(nproc)"
 
@@ -20,4 +19,4 @@ rm -rf "$root/build/release"
 python3 -B packaging/package.py \
     --program "$root/build/win32/src/grabnook.exe" --map "$root/build/win32/src/grabnook.map" \
     --deps-prefix "$root/build/win32-deps" --readme packaging/README.txt \
-    --windres i686-w64-mingw32-windres --epoch "$SOURCE_DATE_EPOCH" --out-dir "$root/build/release"
+    --windres i686-w64-mingw32-windres --epoch "$(cat "$root/build/win32/source-date-epoch")" --out-dir "$root/build/release"
