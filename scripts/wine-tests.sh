@@ -4,6 +4,9 @@
 # grabnook.exe, and drive it from the 64-bit test programs; the tests of the
 # Win32 pieces run in the 64-bit test program. All share one Wine prefix on a
 # virtual display of their own.
+#   scripts/wine-tests.sh [REGEX]
+# With a REGEX, only the tests whose names match it run, each on the display
+# it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,14 +23,35 @@ export GRABNOOK_EXE
 # Tests that drive windows share one display, so they run one at a time.
 sixteen_bit='^SixteenBitDisplay\.'
 two_monitors='^TwoMonitors\.'
-ctest --preset win64 -E "$sixteen_bit|$two_monitors"
+if [ $# -gt 0 ]; then
+    names=$(ctest --preset win64 -N | sed -n 's/^ *Test *#[0-9]*: //p' | grep -E "$1" || true)
+fi
+# run_group CTEST_SELECTION...: those tests, narrowed to the REGEX if given.
+run_group() {
+    if [ $# -eq 0 ] || [ -z "${names+set}" ]; then
+        ctest --preset win64 "$@"
+        return
+    fi
+    local picked
+    picked=$(ctest --preset win64 -N "$@" | sed -n 's/^ *Test *#[0-9]*: //p' | grep -Fxf <(echo "$names") || true)
+    [ -n "$picked" ] || return 0
+    ctest --preset win64 -R "^($(sed 's/[][\.*^$+?(){}|]/\\&/g' <<<"$picked" | paste -sd'|'))\$"
+}
+# has_group REGEX: whether any test of that group is to run.
+has_group() { [ -z "${names+set}" ] || grep -Eq "$1" <<<"$names"; }
+
+run_group -E "$sixteen_bit|$two_monitors"
 wine_session_stop
 
 # The same prefix on a 16-bit display, for what only such a screen shows.
-WINE_SESSION_DEPTH=16 wine_session_start "$root/build/wine-test-prefix"
-ctest --preset win64 -R "$sixteen_bit"
-wine_session_stop
+if has_group "$sixteen_bit"; then
+    WINE_SESSION_DEPTH=16 wine_session_start "$root/build/wine-test-prefix"
+    run_group -R "$sixteen_bit"
+    wine_session_stop
+fi
 
 # And on a display of two monitors, the second one left of the primary.
-WINE_SESSION_MONITORS=left-of-primary wine_session_start "$root/build/wine-test-prefix"
-ctest --preset win64 -R "$two_monitors"
+if has_group "$two_monitors"; then
+    WINE_SESSION_MONITORS=left-of-primary wine_session_start "$root/build/wine-test-prefix"
+    run_group -R "$two_monitors"
+fi
