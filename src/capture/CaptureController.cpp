@@ -33,6 +33,10 @@ constexpr unsigned CtrlMask = 4;
 CaptureController::CaptureController(CaptureHost& host) : host_(host) {}
 
 void CaptureController::WMSnapKey(unsigned modifierMask) {
+    host_.InPhysicalPixels([&] { SnapKey(modifierMask); });
+}
+
+void CaptureController::SnapKey(unsigned modifierMask) {
     if (host_.RepeatTimerEnabled()) {
         host_.DisableRepeatTimer();
         host_.PlayCaptureSound();
@@ -118,17 +122,19 @@ void CaptureController::CaptureTTimer() {
     // A tick that comes through the pump of a capture still under way is
     // dropped: the next tick captures again.
     if (captureUnderWay_) return;
-    switch (state_.timerSource) {
-    case SourceKind::Fullscreen:
-        RunCapture([&] { host_.GrabFullscreenGdi(state_); });
-        break;
-    case SourceKind::Rectangle:
-        RunCapture([&] { host_.GrabRectangle(state_); });
-        break;
-    case SourceKind::Window:
-        RunCapture([&] { host_.GrabWindow(state_, state_.pickedWindow); });
-        break;
-    }
+    host_.InPhysicalPixels([&] {
+        switch (state_.timerSource) {
+        case SourceKind::Fullscreen:
+            RunCapture([&] { host_.GrabFullscreenGdi(state_); });
+            break;
+        case SourceKind::Rectangle:
+            RunCapture([&] { host_.GrabRectangle(state_); });
+            break;
+        case SourceKind::Window:
+            RunCapture([&] { host_.GrabWindow(state_, state_.pickedWindow); });
+            break;
+        }
+    });
 }
 
 void CaptureController::BeginWindowPick() {
@@ -156,11 +162,15 @@ void CaptureController::CancelRectPick() {
     const bool selecting = state_.rectPickArmed || state_.rectDragging;
     state_.rectPickArmed = false;
     state_.rectDragging = false;
-    host_.HideOverlay();
+    host_.InPhysicalPixels([&] { host_.HideOverlay(); });
     if (selecting) host_.PostClickBlock(false);
 }
 
 void CaptureController::WMHookMouse(unsigned mouseMessage, ScreenPoint point) {
+    host_.InPhysicalPixels([&] { HookMouse(mouseMessage, point); });
+}
+
+void CaptureController::HookMouse(unsigned mouseMessage, ScreenPoint point) {
     const MouseKind kind = KindOf(mouseMessage);
     // Each flag is read as the block is reached: an earlier block, or a
     // message handled inside its pump, may have changed it.
@@ -192,17 +202,16 @@ void EndSelection(CaptureHost& host, Steps steps) {
 // the hook runs before the system moves the pointer, so after a jump the
 // pointer can still stand where it was.
 void CaptureController::WindowPickMove(ScreenPoint point) {
-    const WindowId window = host_.WindowFromPoint(point);
-    if (window != state_.pickedWindow) host_.RemovePickFrame(state_.pickedWindow);
-    state_.pickedWindow = window;
-    host_.DrawPickFrame(window);
+    // The frame moves onto the window; the one it leaves was never drawn on.
+    state_.pickedWindow = host_.WindowFromPoint(point);
+    host_.DrawPickFrame(state_.pickedWindow);
     host_.PumpMessages();
 }
 
 void CaptureController::WindowPickRelease(ScreenPoint point) {
     state_.windowPickActive = false;
     EndSelection(host_, [&] {
-        host_.RemovePickFrame(state_.pickedWindow);
+        host_.RemovePickFrame();
         // The window under the release, also when no move reported it there.
         state_.pickedWindow = host_.WindowFromPoint(point);
         host_.RepaintTopWindows();

@@ -28,6 +28,10 @@ public:
     void CancelRectPick();
 
 private:
+    // The entry points' work, run in physical pixels.
+    void SnapKey(unsigned modifierMask);
+    void HookMouse(unsigned mouseMessage, ScreenPoint point);
+
     void TakeSnapshot();
     void FullscreenAction();
     void StartRepeatTimer(SourceKind source);

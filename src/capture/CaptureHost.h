@@ -7,6 +7,7 @@
 #include "capture/Controls.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace grabnook {
 
@@ -17,6 +18,11 @@ struct ScreenSize {
 
 class CaptureHost : public ControlPanel {
 public:
+    // Runs work with the screen, the pointer and every window rectangle in
+    // physical pixels on every monitor, as the mouse hook reports its points;
+    // the thread's previous state comes back afterwards, errors included.
+    virtual void InPhysicalPixels(const std::function<void()>& work) = 0;
+
     // Main window and repeat timer.
     virtual void HideMainWindow() = 0;
     virtual bool RepeatTimerEnabled() const = 0;
@@ -37,8 +43,10 @@ public:
     // Width and height in pixels of the primary screen.
     virtual ScreenSize PrimaryScreenSize() const = 0;
     virtual WindowId WindowFromPoint(ScreenPoint point) const = 0;
+    // Shows the red pick frame around the window, wherever it was before.
     virtual void DrawPickFrame(WindowId window) = 0;
-    virtual void RemovePickFrame(WindowId window) = 0;
+    // Takes the frame off the screen.
+    virtual void RemovePickFrame() = 0;
     virtual void RepaintTopWindows() = 0;
     virtual void PostClickBlock(bool block) = 0;
 

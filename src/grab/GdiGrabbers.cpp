@@ -1,5 +1,6 @@
 // The GDI capture routines: a block transfer of the pixels as the system
 // composes them, into a DIB section in the display's own layout.
+#include <optional>
 #include <string>
 
 #include "grab/Clipboard.h"
@@ -27,6 +28,14 @@ struct GdiSource {
 
 std::uint32_t Extent(LONG from, LONG to) {
     return to > from ? static_cast<std::uint32_t>(to - from) : 0;
+}
+
+// An area of the screen, read as the rectangle capture reads it: the file path
+// takes the desktop's client DC, the clipboard path its window DC; both have
+// their origin at the primary screen's top-left corner.
+GdiSource ScreenSource(const CaptureState& state, LONG left, LONG top, LONG right, LONG bottom) {
+    return {GetDesktopWindow(), state.destination == Destination::Clipboard, left, top, Extent(left, right),
+            Extent(top, bottom)};
 }
 
 win::WindowDc SourceDc(const GdiSource& source) {
@@ -82,18 +91,19 @@ void GrabFullscreenGdi(const GrabContext& context, const CaptureState& state) {
 
 void GrabRectangle(const GrabContext& context, const CaptureState& state) {
     const SelRect& r = state.selRect;
-    // The file path reads the desktop's client DC, the clipboard path its window DC:
-    // both have their origin at the primary screen's top-left corner.
-    const GdiSource area{GetDesktopWindow(), state.destination == Destination::Clipboard, r.X1, r.Y1,
-                         Extent(r.X1, r.X2), Extent(r.Y1, r.Y2)};
-    Grab(context, state, area);
+    Grab(context, state, ScreenSource(state, r.X1, r.Y1, r.X2, r.Y2));
 }
 
 void GrabWindow(const GrabContext& context, const CaptureState& state, HWND window) {
     // A window closed under a running repeat timer: nothing to capture this tick.
-    RECT outer{};
-    if (!IsWindow(window) || !GetWindowRect(window, &outer)) return;
-    const GdiSource whole{window, true, 0, 0, Extent(outer.left, outer.right), Extent(outer.top, outer.bottom)};
+    const std::optional<WindowArea> area = WindowAreaOf(window, *context.compositor);
+    if (!area) return;
+    const ScreenRect& r = area->rect;
+    if (area->source == PixelSource::Screen) {
+        Grab(context, state, ScreenSource(state, r.left, r.top, r.right, r.bottom));
+        return;
+    }
+    const GdiSource whole{window, true, 0, 0, Extent(r.left, r.right), Extent(r.top, r.bottom)};
     Grab(context, state, whole);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "capture/CaptureState.h"
+#include "grab/SystemCompositor.h"
 
 namespace grabnook {
 
@@ -19,6 +20,8 @@ struct GrabContext {
     std::function<void(const std::string&)> setStatus;
     // Redraws every top-level window before the full screen is read.
     std::function<void()> repaintTopWindows;
+    // Decides where a window capture reads the window.
+    const Compositor* compositor = &SystemCompositor::Instance();
 };
 
 void GrabFullscreenGdi(const GrabContext& context, const CaptureState& state);

@@ -4,6 +4,7 @@
 
 #include "shell/Application.h"
 #include "shell/ControlIds.h"
+#include "shell/PerMonitorDpiScope.h"
 
 namespace grabnook {
 
@@ -48,6 +49,8 @@ LRESULT PictureBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 CaptureOverlay::CaptureOverlay(Application& application, std::function<void()> closeRequested)
     : application_(application), closeRequested_(std::move(closeRequested)) {
+    // Physical pixels, as the selection's points and the frozen picture are.
+    const PerMonitorDpiScope physicalPixels;
     CreateHandle({ids::CaptureFormClass}, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "", WS_POPUP, ScreenBounds(),
                  application.Handle());
     picture_ = std::make_unique<PictureBox>(Handle());

@@ -12,6 +12,7 @@ inline constexpr char MainFormClass[] = "TMainForm";          // "Grabnook"
 inline constexpr char KbdFormClass[] = "TKbdForm";            // "Keys"
 inline constexpr char CaptureFormClass[] = "TCaptureForm";    // ""
 inline constexpr char ApplicationClass[] = "TGrabnookApplication";  // "Grabnook"
+inline constexpr char PickFrameClass[] = "TPickFrameLine";    // "", four of them
 
 // The fifteen choice controls, numbered in the order of the Control enum.
 constexpr int ChoiceBase = 1000;

@@ -44,11 +44,12 @@ void MainWindow::FormCreate() {
     kbdForm_ = std::make_unique<KeysWindow>(Handle(), fonts_, images_.programIcon.get(), scale_);
     application_.AddDialogWindow(kbdForm_->Handle());
     captureForm_ = std::make_unique<CaptureOverlay>(application_, [this] { capture_->CancelRectPick(); });
+    pickFrame_ = std::make_unique<PickFrame>(application_.Handle());
 
     LoadSettings(*settingsHost_, capture_->State());
 
     hookThread_ = std::make_unique<HookThread>(Handle());
-    captureHost_->Attach(captureForm_.get(), hookThread_.get());
+    captureHost_->Attach(captureForm_.get(), pickFrame_.get(), hookThread_.get());
 
     trayIcon_->Show();
     application_.ProcessMessages();
@@ -73,9 +74,10 @@ void MainWindow::FormClose() {
     closing_ = true;
     // A run that start-up ended early has nothing to close or save.
     if (!captureHost_) return;
-    captureHost_->Attach(nullptr, nullptr);
+    captureHost_->Attach(nullptr, nullptr, nullptr);
     captureT_->Disable();
     hookThread_.reset();  // WM_QUIT, retried until taken, then the wait for its end
+    pickFrame_.reset();
     captureForm_.reset();
     application_.RemoveDialogWindow(kbdForm_->Handle());
     kbdForm_.reset();

@@ -11,6 +11,7 @@
 #include "shell/CaptureOverlay.h"
 #include "shell/DpiScale.h"
 #include "shell/KeysWindow.h"
+#include "shell/PickFrame.h"
 #include "shell/PopupMenu.h"
 #include "shell/RepeatTimer.h"
 #include "shell/ShellCaptureHost.h"
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<ShellSettingsHost> settingsHost_;
     std::unique_ptr<KeysWindow> kbdForm_;
     std::unique_ptr<CaptureOverlay> captureForm_;
+    std::unique_ptr<PickFrame> pickFrame_;
     std::unique_ptr<HookThread> hookThread_;
     win::unique_handle instanceMutex_;
     bool exitRequested_ = false;

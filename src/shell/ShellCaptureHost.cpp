@@ -3,12 +3,16 @@
 #include <commctrl.h>
 #include <mmsystem.h>
 
+#include <optional>
+
 #include "grab/Grabbers.h"
+#include "grab/SystemCompositor.h"
 #include "hooks/HookThread.h"
 #include "shell/Application.h"
 #include "shell/CaptureOverlay.h"
 #include "shell/ChildControls.h"
 #include "shell/IntervalRange.h"
+#include "shell/PerMonitorDpiScope.h"
 #include "shell/PickFrame.h"
 #include "shell/RepaintTopWindows.h"
 #include "shell/RepeatTimer.h"
@@ -32,9 +36,15 @@ ShellCaptureHost::ShellCaptureHost(Application& application, HWND mainWindow, Re
         controls_[static_cast<std::size_t>(index)] = GetDlgItem(mainWindow, ids::ChoiceBase + index);
 }
 
-void ShellCaptureHost::Attach(CaptureOverlay* overlay, HookThread* hookThread) {
+void ShellCaptureHost::Attach(CaptureOverlay* overlay, PickFrame* pickFrame, HookThread* hookThread) {
     overlay_ = overlay;
+    pickFrame_ = pickFrame;
     hookThread_ = hookThread;
+}
+
+void ShellCaptureHost::InPhysicalPixels(const std::function<void()>& work) {
+    const PerMonitorDpiScope physicalPixels;
+    work();
 }
 
 bool ShellCaptureHost::IsChecked(Control control) const {
@@ -115,8 +125,19 @@ WindowId ShellCaptureHost::WindowFromPoint(ScreenPoint point) const {
     return reinterpret_cast<WindowId>(::WindowFromPoint(POINT{point.x, point.y}));
 }
 
-void ShellCaptureHost::DrawPickFrame(WindowId window) { grabnook::DrawPickFrame(AsWindow(window)); }
-void ShellCaptureHost::RemovePickFrame(WindowId window) { grabnook::RemovePickFrame(AsWindow(window)); }
+void ShellCaptureHost::DrawPickFrame(WindowId window) {
+    if (!pickFrame_) return;
+    // The rectangle a capture of the window takes.
+    const std::optional<WindowArea> area = WindowAreaOf(AsWindow(window), SystemCompositor::Instance());
+    if (area)
+        pickFrame_->Show(area->rect);
+    else
+        pickFrame_->Hide();
+}
+
+void ShellCaptureHost::RemovePickFrame() {
+    if (pickFrame_) pickFrame_->Hide();
+}
 
 void ShellCaptureHost::RepaintTopWindows() {
     grabnook::RepaintTopWindows(mainWindow_, application_);

@@ -1,11 +1,13 @@
 // The capture logic's host over Win32: the main window's choice controls, the
-// repeat timer, the sound, the grabbers, the desktop, the hook thread and the
-// overlay. The settings read and click the same controls through it.
+// repeat timer, the sound, the grabbers, the desktop, the hook thread, the
+// overlay and the pick frame. The settings read and click the same controls
+// through it.
 #pragma once
 
 #include <windows.h>
 
 #include <array>
+#include <functional>
 
 #include "capture/CaptureHost.h"
 #include "shell/ControlIds.h"
@@ -16,6 +18,7 @@ class Application;
 class CaptureOverlay;
 struct GrabContext;
 class HookThread;
+class PickFrame;
 class RepeatTimer;
 
 class ShellCaptureHost : public CaptureHost {
@@ -25,8 +28,11 @@ public:
 
     HWND Handle(Control control) const { return controls_[static_cast<std::size_t>(control)]; }
 
-    // The overlay and the hook thread live from start-up to the closing sequence.
-    void Attach(CaptureOverlay* overlay, HookThread* hookThread);
+    // The overlay, the pick frame and the hook thread live from start-up to
+    // the closing sequence.
+    void Attach(CaptureOverlay* overlay, PickFrame* pickFrame, HookThread* hookThread);
+
+    void InPhysicalPixels(const std::function<void()>& work) override;
 
     bool IsChecked(Control control) const override;
     void SetChecked(Control control, bool checked) override;
@@ -51,7 +57,7 @@ public:
     ScreenSize PrimaryScreenSize() const override;
     WindowId WindowFromPoint(ScreenPoint point) const override;
     void DrawPickFrame(WindowId window) override;
-    void RemovePickFrame(WindowId window) override;
+    void RemovePickFrame() override;
     void RepaintTopWindows() override;
     void PostClickBlock(bool block) override;
 
@@ -69,6 +75,7 @@ private:
     HWND interval_;
     std::array<HWND, ids::ChoiceCount> controls_{};
     CaptureOverlay* overlay_ = nullptr;
+    PickFrame* pickFrame_ = nullptr;
     HookThread* hookThread_ = nullptr;
 };
 

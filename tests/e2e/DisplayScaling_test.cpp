@@ -150,20 +150,27 @@ using CaptureScalingTest = GrabnookTest;
 TEST_F(CaptureScalingTest, CapturesAt144DpiHoldTheScreensPhysicalPixels) {
     const SystemDpi systemDpi(144);
     const ColourWindow scene({200, 150, 600, 450}, ColourWindow::Frame::None);
+    const ColourWindow framed({640, 150, 960, 390}, ColourWindow::Frame::Captioned);
     WriteSettings({{"Destination", "1"}, {"Format", "2"}});
     const Grabnook& grabnook = StartProgram();
     ASSERT_TRUE(scene.WaitUntilShown(StepTimeout));
+    ASSERT_TRUE(framed.WaitUntilShown(StepTimeout));
     const Image screen = GrabScreen();
 
     PressPrintScreen(ShiftKey);
     ASSERT_EQ(WaitForCaptures(1).size(), 1u);
     ASSERT_TRUE(grabnook.OpenSelection(StepTimeout));
     grabnook.Drag({150, 120}, {420, 400});
-    const std::vector<std::string> names = WaitForCaptures(2);
-    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(WaitForCaptures(2).size(), 2u);
+    const RECT outer = framed.Outer();
+    ASSERT_TRUE(grabnook.PickWindow(outer, StepTimeout)) << "no red frame on all four sides";
+    const std::vector<std::string> names = WaitForCaptures(3);
+    ASSERT_EQ(names.size(), 3u);
 
     EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names[0])), screen));
     EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names[1])), screen.Crop(150, 120, 270, 280)));
+    EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names[2])),
+                          screen.Crop(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top)));
 }
 
 }  // namespace

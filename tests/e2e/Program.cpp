@@ -4,6 +4,7 @@
 
 #include <tlhelp32.h>
 
+#include <array>
 #include <stdexcept>
 
 #include "Desktop.h"
@@ -182,12 +183,24 @@ void Grabnook::Drag(POINT from, POINT to) const {
     ReleaseLeftButton();
 }
 
+std::array<POINT, 4> PickFramePoints(const RECT& outer) {
+    const LONG midX = (outer.left + outer.right) / 2, midY = (outer.top + outer.bottom) / 2;
+    return {{{outer.left + 1, midY}, {outer.right - 3, midY}, {midX, outer.top + 1}, {midX, outer.bottom - 3}}};
+}
+
 bool Grabnook::PickWindow(const RECT& outer, milliseconds timeout) const {
     MoveMouseTo({(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2});
     PressPrintScreen(AltKey);
-    const LONG frameX = outer.left + 1, frameY = (outer.top + outer.bottom) / 2;
-    const auto framed = [&] { return GrabScreenArea({frameX, frameY, frameX + 1, frameY + 1}).At(0, 0) == 0xFF0000; };
+    const auto framed = [&] {
+        for (const POINT& point : PickFramePoints(outer))
+            if (GrabScreenArea({point.x, point.y, point.x + 1, point.y + 1}).At(0, 0) != 0xFF0000) return false;
+        return true;
+    };
     if (!WaitUntil(framed, timeout)) return false;
+    Sync();
+    // On the frame's line: the click goes through it to the window.
+    const POINT onFrame = PickFramePoints(outer)[0];
+    MoveMouseTo(onFrame);
     Sync();
     PressLeftButton();
     Sync();

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,8 +54,9 @@ public:
     // program before the next.
     void Drag(POINT from, POINT to) const;
     // Alt+Print Screen with the pointer in the middle of the window of this
-    // outer rectangle, the wait until the red pick frame shows one pixel
-    // inside its left edge, then a click there; false when no frame came.
+    // outer rectangle, the wait until the red pick frame shows on all four
+    // sides (PickFramePoints), then a click on its left line; false when no
+    // whole frame came.
     bool PickWindow(const RECT& outer, milliseconds timeout) const;
 
     // A click as the control takes it (BM_CLICK), handled before the return.
@@ -79,6 +81,10 @@ private:
     DWORD processId_ = 0;
     HWND mainWindow_ = nullptr;
 };
+
+// Half-way along each side of the red pick frame around a window of this
+// outer rectangle: columns 1 and W - 3, rows 1 and H - 3.
+std::array<POINT, 4> PickFramePoints(const RECT& outer);
 
 // Visible or hidden top-level windows of a class; of one process unless 0.
 std::vector<HWND> TopLevelWindows(const char* className, DWORD processId = 0);

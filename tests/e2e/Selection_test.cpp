@@ -76,12 +76,15 @@ TEST_F(SelectionTest, PickedWindowIsCapturedWithItsFrame) {
     const RECT outer = target.Outer();
     const Image expected = GrabScreenArea(outer);
 
-    ASSERT_TRUE(grabnook.PickWindow(outer, StepTimeout));
+    ASSERT_TRUE(grabnook.PickWindow(outer, StepTimeout)) << "no red frame on all four sides";
 
     const std::vector<std::string> names = WaitForCaptures(1);
     ASSERT_EQ(names.size(), 1u);
-    // The frame is gone from the capture: it equals the window as it was.
+    // The frame is gone from the capture and from the screen: both show the
+    // window as it was.
     EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.front())), expected));
+    WaitUntil([&] { return static_cast<bool>(SameImage(GrabScreenArea(outer), expected)); }, StepTimeout);
+    EXPECT_TRUE(SameImage(GrabScreenArea(outer), expected)) << "the frame stayed on the screen";
 }
 
 // The pointer jumps from one window onto another and the button is released

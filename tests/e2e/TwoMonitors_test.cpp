@@ -50,7 +50,7 @@ TEST_F(TwoMonitors, WindowOnTheLeftMonitorIsPickedAndCapturedWhole) {
     const RECT outer = target.Outer();
     const Image expected = GrabScreenArea(outer);
 
-    ASSERT_TRUE(grabnook.PickWindow(outer, StepTimeout));
+    ASSERT_TRUE(grabnook.PickWindow(outer, StepTimeout)) << "no red frame on all four sides";
 
     const std::vector<std::string> names = WaitForCaptures(1);
     ASSERT_EQ(names.size(), 1u);

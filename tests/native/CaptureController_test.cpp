@@ -33,6 +33,10 @@ protected:
 
     EventLog TakeLog() { return std::exchange(host.log, {}); }
 
+    // The hook reports physical points: whatever the test did, the controller
+    // met the screen in physical pixels only.
+    void TearDown() override { EXPECT_THAT(host.scaledCalls, IsEmpty()); }
+
     FakeCaptureHost host;
     CaptureController controller{host};
     CaptureState& state = controller.State();
@@ -73,6 +77,7 @@ TEST(CaptureControllerActions, EachMaskStartsItsAction) {
         EXPECT_THAT(host.log, ElementsAreArray(c.expected));
         EXPECT_EQ(controller.State().windowPickActive, c.expected == WindowPickLog);
         EXPECT_EQ(controller.State().rectPickArmed, c.expected == RectPickLog);
+        EXPECT_THAT(host.scaledCalls, IsEmpty());
     }
 }
 
@@ -336,11 +341,10 @@ TEST_F(CaptureControllerTest, WindowPickFollowsThePointerAndCapturesAtRelease) {
     Mouse(Press, 20, 20);  // picking waits for the release
     Mouse(Move, 20, 20);
     Mouse(Move, 600, 10);
-    EXPECT_THAT(TakeLog(), ElementsAre("frame 1", "pump", "unframe 1", "frame 2", "pump"));
+    EXPECT_THAT(TakeLog(), ElementsAre("frame 1", "pump", "frame 2", "pump"));
 
     Mouse(Release, 600, 10);
-    EXPECT_THAT(TakeLog(), ElementsAre("unframe 2", "repaint", "pump", "grab window 2", "sound",
-                                       "unblock"));
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe", "repaint", "pump", "grab window 2", "sound", "unblock"));
     EXPECT_EQ(state.pickedWindow, 0u);
     EXPECT_FALSE(state.windowPickActive);
 }
@@ -350,7 +354,7 @@ TEST_F(CaptureControllerTest, WindowPickCapturesTheWindowUnderTheReleaseWithoutA
     controller.WMSnapKey(2);
     TakeLog();
     Mouse(Release, 600, 10);
-    EXPECT_THAT(TakeLog(), ElementsAre("unframe 1", "repaint", "pump", "grab window 2", "sound", "unblock"));
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe", "repaint", "pump", "grab window 2", "sound", "unblock"));
 }
 
 TEST_F(CaptureControllerTest, WindowPickOnTimerKeepsThePickedWindow) {
@@ -359,7 +363,7 @@ TEST_F(CaptureControllerTest, WindowPickOnTimerKeepsThePickedWindow) {
     controller.WMSnapKey(2);
     TakeLog();
     Mouse(Release, 600, 10);
-    EXPECT_THAT(TakeLog(), ElementsAre("unframe 2", "repaint", "pump", "timer on 300", "unblock"));
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe", "repaint", "pump", "timer on 300", "unblock"));
 
     host.cursor = {10, 10};  // the pointer no longer matters
     controller.CaptureTTimer();
@@ -384,6 +388,7 @@ TEST(CaptureControllerSelection, FailingCaptureStillUnblocksClicksAndPropagates)
         ASSERT_GE(host.log.size(), 2u);
         EXPECT_EQ(host.log.back(), "unblock");
         EXPECT_EQ(host.log[host.log.size() - 2].substr(0, 5), "grab ");
+        EXPECT_THAT(host.scaledCalls, IsEmpty());
         EXPECT_FALSE(controller.State().windowPickActive);
         EXPECT_FALSE(controller.State().rectDragging);
     }
@@ -397,10 +402,10 @@ TEST_F(CaptureControllerTest, BothSelectionsRunWindowPickingFirst) {
     TakeLog();
 
     Mouse(Move, 600, 300);
-    EXPECT_THAT(TakeLog(), ElementsAre("unframe 1", "frame 2", "pump", "draw 100,100-600,300"));
+    EXPECT_THAT(TakeLog(), ElementsAre("frame 2", "pump", "draw 100,100-600,300"));
 
     Mouse(Release, 600, 300);
-    EXPECT_THAT(TakeLog(), ElementsAre("unframe 2", "repaint", "pump", "grab window 2", "sound",
+    EXPECT_THAT(TakeLog(), ElementsAre("unframe", "repaint", "pump", "grab window 2", "sound",
                                        "unblock", "draw 100,100-600,300", "repaint", "overlay hidden",
                                        "repaint", "grab rect 100,100-600,300", "sound", "unblock"));
 }

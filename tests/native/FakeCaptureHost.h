@@ -2,7 +2,9 @@
 // primary screen, and a log of every observable effect (sounds, grabs with the
 // state they saw, timer, hidden main window, click blocking, overlay, frames,
 // dotted rectangles). Messages posted through Post() are handled at the next
-// pump, repaint or capture, as the real message queue would be.
+// pump, repaint or capture, as the real message queue would be. Every call
+// that reads or places something on the screen notes whether it came in
+// physical pixels (inside InPhysicalPixels).
 #pragma once
 
 #include "FakeControlPanel.h"
@@ -30,6 +32,15 @@ public:
     };
 
     FakeCaptureHost() : panel(log) {}
+
+    void InPhysicalPixels(const std::function<void()>& work) override {
+        struct Depth {
+            int& depth;
+            explicit Depth(int& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } inside(physicalDepth);
+        work();
+    }
 
     // ControlPanel, as the main window.
     bool IsChecked(Control control) const override { return panel.IsChecked(control); }
@@ -64,14 +75,25 @@ public:
         Capture("window " + std::to_string(window), state, window);
     }
 
-    ScreenPoint CursorPos() const override { return cursor; }
-    ScreenSize PrimaryScreenSize() const override { return screen; }
+    ScreenPoint CursorPos() const override {
+        NoteScreenCall("CursorPos");
+        return cursor;
+    }
+    ScreenSize PrimaryScreenSize() const override {
+        NoteScreenCall("PrimaryScreenSize");
+        return screen;
+    }
     WindowId WindowFromPoint(ScreenPoint point) const override {
+        NoteScreenCall("WindowFromPoint");
         return windowAt ? windowAt(point) : 0;
     }
-    void DrawPickFrame(WindowId window) override { log.push_back("frame " + std::to_string(window)); }
-    void RemovePickFrame(WindowId window) override {
-        log.push_back("unframe " + std::to_string(window));
+    void DrawPickFrame(WindowId window) override {
+        NoteScreenCall("DrawPickFrame");
+        log.push_back("frame " + std::to_string(window));
+    }
+    void RemovePickFrame() override {
+        NoteScreenCall("RemovePickFrame");
+        log.push_back("unframe");
     }
     void RepaintTopWindows() override {
         log.push_back("repaint");
@@ -79,13 +101,23 @@ public:
     }
     void PostClickBlock(bool block) override { log.push_back(block ? "block" : "unblock"); }
 
-    void FreezeScreenIntoOverlay() override { log.push_back("freeze"); }
+    void FreezeScreenIntoOverlay() override {
+        NoteScreenCall("FreezeScreenIntoOverlay");
+        log.push_back("freeze");
+    }
     void ShowOverlay() override {
+        NoteScreenCall("ShowOverlay");
         log.push_back("overlay shown");
         panel.RunPosted();
     }
-    void HideOverlay() override { log.push_back("overlay hidden"); }
-    void DrawSelRect(const SelRect& rect) override { log.push_back("draw " + RectText(rect)); }
+    void HideOverlay() override {
+        NoteScreenCall("HideOverlay");
+        log.push_back("overlay hidden");
+    }
+    void DrawSelRect(const SelRect& rect) override {
+        NoteScreenCall("DrawSelRect");
+        log.push_back("draw " + RectText(rect));
+    }
 
     void Post(std::function<void()> message) { panel.Post(std::move(message)); }
 
@@ -100,11 +132,20 @@ public:
     bool direct3DGivesPicture = true;
     // The next capture routine fails with this text.
     std::string failNextGrab;
+    // How many InPhysicalPixels calls are running now.
+    int physicalDepth = 0;
+    // The screen calls made outside InPhysicalPixels, by name.
+    mutable std::vector<std::string> scaledCalls;
 
 private:
+    void NoteScreenCall(const char* name) const {
+        if (physicalDepth == 0) scaledCalls.push_back(name);
+    }
+
     // A capture routine repaints the screen before reading it, so waiting
     // messages are handled inside it.
     void Capture(const std::string& kind, const CaptureState& state, WindowId window) {
+        NoteScreenCall("Grab");
         panel.RunPosted();
         log.push_back("grab " + kind);
         grabs.push_back({kind, state, window});

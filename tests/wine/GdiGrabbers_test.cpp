@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "FakeCompositor.h"
 #include "WineSupport.h"
 #include "grab/Grabbers.h"
 
@@ -42,17 +43,55 @@ TEST_F(GdiGrabbersTest, WindowFileHoldsFrameAndClientPixelExact) {
     EXPECT_EQ(repaints, 0);
 }
 
+// Under composition the window is read from the screen at the visible frame
+// the compositor reports: here its client area, whose colours are known.
+TEST_F(GdiGrabbersTest, ComposedWindowIsReadFromTheScreenAtItsVisibleFrame) {
+    const ColourWindow window(120, 90, 240, 180);
+    ASSERT_TRUE(window.WaitUntilOnScreen());
+    const RECT outer = window.Outer(), client = window.ClientInOuter();
+    FakeCompositor composed;
+    composed.enabled = true;
+    composed.bounds = ScreenRect{outer.left + client.left, outer.top + client.top, outer.left + client.right,
+                                 outer.top + client.bottom};
+    context.compositor = &composed;
+    const auto width = static_cast<std::uint32_t>(client.right - client.left);
+    const auto height = static_cast<std::uint32_t>(client.bottom - client.top);
+
+    GrabWindow(context, FileState(dir.Path()), window.Handle());
+    GrabWindow(context, ClipboardState(), window.Handle());
+
+    for (const Picture& picture : {OnlyBmp(dir), ClipboardPicture()}) {
+        ASSERT_EQ(picture.width, width);
+        ASSERT_EQ(picture.height, height);
+        for (std::uint32_t y = 0; y < height; ++y)
+            for (std::uint32_t x = 0; x < width; ++x)
+                ASSERT_EQ(picture.At(x, y), window.ClientColourAt(client.left + static_cast<int>(x),
+                                                                  client.top + static_cast<int>(y)))
+                    << "at " << x << "," << y;
+    }
+}
+
+// Both ways of reading keep the whole rectangle, the part past the screen's
+// edge included, and give the part on the screen as the screen shows it.
 TEST_F(GdiGrabbersTest, WindowBeyondTheScreenKeepsItsOuterSize) {
     const ColourWindow window(kScreenW - 120, kScreenH - 90, 240, 180);
     ASSERT_TRUE(window.WaitUntilOnScreen());
-
-    GrabWindow(context, FileState(dir.Path()), window.Handle());
-
-    const Picture picture = OnlyBmp(dir);
-    ASSERT_EQ(picture.width, 240u);
-    ASSERT_EQ(picture.height, 180u);
     const RECT outer = window.Outer();
-    EXPECT_TRUE(SamePicture(picture.Crop(0, 0, 120, 90), ScreenArea(outer.left, outer.top, 120, 90)));
+    FakeCompositor composed;
+    composed.enabled = true;
+    composed.bounds = ScreenRect{outer.left, outer.top, outer.right, outer.bottom};
+
+    for (const Compositor* compositor : {context.compositor, static_cast<const Compositor*>(&composed)}) {
+        SCOPED_TRACE(compositor == &composed ? "read from the screen" : "read from the window's DC");
+        TempDir caseDir;
+        context.compositor = compositor;
+        GrabWindow(context, FileState(caseDir.Path()), window.Handle());
+
+        const Picture picture = OnlyBmp(caseDir);
+        ASSERT_EQ(picture.width, 240u);
+        ASSERT_EQ(picture.height, 180u);
+        EXPECT_TRUE(SamePicture(picture.Crop(0, 0, 120, 90), ScreenArea(outer.left, outer.top, 120, 90)));
+    }
 }
 
 // Each routine, to a file and to the clipboard, gives the pixels an independent

@@ -1,0 +1,39 @@
+// The desktop compositor of Windows Vista and later, asked through dwmapi,
+// which is looked for while the program runs: older systems have none.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+#include "grab/logic/WindowArea.h"
+
+namespace grabnook {
+
+class SystemCompositor : public Compositor {
+public:
+    static const SystemCompositor& Instance();
+
+    std::optional<bool> CompositionEnabled() const override;
+    std::optional<ScreenRect> ExtendedFrameBounds(WindowId window) const override;
+    // Returns once the compositor has shown every change made so far, such as
+    // a window just hidden; at once where nothing composes the desktop.
+    void Flush() const;
+
+private:
+    SystemCompositor();
+
+    using IsCompositionEnabledFunction = HRESULT(WINAPI*)(BOOL*);
+    using GetWindowAttributeFunction = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+    using FlushFunction = HRESULT(WINAPI*)();
+
+    IsCompositionEnabledFunction isCompositionEnabled_ = nullptr;
+    GetWindowAttributeFunction getWindowAttribute_ = nullptr;
+    FlushFunction flush_ = nullptr;
+};
+
+// The area a capture or the pick frame takes of a window, as the compositor
+// decides; nullopt when the handle names no window any more.
+std::optional<WindowArea> WindowAreaOf(HWND window, const Compositor& compositor);
+
+}  // namespace grabnook

@@ -1,0 +1,49 @@
+// Which rectangle of the screen a window capture and the pick frame take, and
+// where its pixels are read, decided from what the desktop compositor reports.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "capture/CaptureState.h"
+
+namespace grabnook {
+
+// Screen coordinates; right and bottom exclusive.
+struct ScreenRect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
+// The desktop compositor as the system reports it.
+class Compositor {
+public:
+    virtual ~Compositor() = default;
+    // Whether the desktop is composed now; nullopt when the system cannot be
+    // asked (no compositor interface before Windows Vista) or the call fails.
+    virtual std::optional<bool> CompositionEnabled() const = 0;
+    // The window's visible frame, without the invisible resize borders of
+    // Windows 10 and later; nullopt when the call fails.
+    virtual std::optional<ScreenRect> ExtendedFrameBounds(WindowId window) const = 0;
+};
+
+enum class PixelSource : std::uint8_t {
+    // The window's own device context, frame included.
+    WindowDc,
+    // The screen at the rectangle, as the system composes it.
+    Screen,
+};
+
+struct WindowArea {
+    ScreenRect rect;
+    PixelSource source = PixelSource::WindowDc;
+    bool operator==(const WindowArea&) const = default;
+};
+
+// Without composition the window's outer rectangle, read from its own device
+// context. Under composition a window drawn by the GPU shows nothing in its
+// device context, so the pixels come from the screen, at the visible frame
+// when the compositor gives one that lies within the outer rectangle.
+WindowArea ChooseWindowArea(const Compositor& compositor, WindowId window, const ScreenRect& windowRect);
+
+}  // namespace grabnook
