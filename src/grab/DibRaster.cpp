@@ -67,20 +67,19 @@ DibRaster::DibRaster(std::uint32_t width, std::uint32_t height, RasterFormat for
     raster_.SetColours(std::move(palette));
 }
 
-void DibRaster::BlitFrom(HDC source, int x, int y) {
+void DibRaster::BlitFrom(HDC source, int x, int y, const RECT& part) {
     if (!bitmap_) return;
     const SectionDc target(bitmap_.get());
-    BitBlt(target.get(), 0, 0, static_cast<int>(raster_.Width()), static_cast<int>(raster_.Height()),
-           source, x, y, SRCCOPY);
+    BitBlt(target.get(), part.left, part.top, part.right - part.left, part.bottom - part.top, source,
+           x + part.left, y + part.top, SRCCOPY);
 }
 
-void DibRaster::StretchFrom(HDC source, int x, int y) {
+void DibRaster::StretchFrom(HDC source, int x, int y, const RECT& part) {
     if (!bitmap_) return;
     const SectionDc target(bitmap_.get());
-    const int w = static_cast<int>(raster_.Width());
-    const int h = static_cast<int>(raster_.Height());
+    const int w = part.right - part.left, h = part.bottom - part.top;
     SetStretchBltMode(target.get(), COLORONCOLOR);
-    StretchBlt(target.get(), 0, 0, w, h, source, x, y, w, h, SRCCOPY);
+    StretchBlt(target.get(), part.left, part.top, w, h, source, x + part.left, y + part.top, w, h, SRCCOPY);
 }
 
 }  // namespace grabnook

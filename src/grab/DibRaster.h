@@ -18,10 +18,11 @@ public:
     Raster& Pixels() { return raster_; }
     const Raster& Pixels() const { return raster_; }
 
-    // Copies the area of the raster's size from (x, y) of the source with
-    // BitBlt, or with a one-to-one StretchBlt. A failed copy leaves it white.
-    void BlitFrom(HDC source, int x, int y);
-    void StretchFrom(HDC source, int x, int y);
+    // Fills the part of the raster (raster coordinates) from the same part of
+    // the area whose top-left corner is (x, y) of the source, with BitBlt or
+    // with a one-to-one StretchBlt. What the copy does not fill stays white.
+    void BlitFrom(HDC source, int x, int y, const RECT& part);
+    void StretchFrom(HDC source, int x, int y, const RECT& part);
 
 private:
     win::unique_hbitmap bitmap_;

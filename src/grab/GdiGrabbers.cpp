@@ -1,5 +1,6 @@
 // The GDI capture routines: a block transfer of the pixels as the system
 // composes them, into a DIB section in the display's own layout.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,8 @@ namespace grabnook {
 namespace {
 
 // Where a grab reads: the window whose device context it takes (the whole
-// window's, or the client area's) and the area of that context.
+// window's, or the client area's), the area of that context, and the part of
+// the area that is copied (raster coordinates); the rest stays white.
 struct GdiSource {
     HWND window = nullptr;
     bool wholeWindow = true;
@@ -24,18 +26,32 @@ struct GdiSource {
     int y = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    RECT copied{};
 };
 
 std::uint32_t Extent(LONG from, LONG to) {
     return to > from ? static_cast<std::uint32_t>(to - from) : 0;
 }
 
+GdiSource WholeArea(HWND window, bool wholeWindow, LONG left, LONG top, LONG right, LONG bottom) {
+    const std::uint32_t width = Extent(left, right), height = Extent(top, bottom);
+    return {window, wholeWindow, left, top, width, height,
+            {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)}};
+}
+
 // An area of the screen, read as the rectangle capture reads it: the file path
 // takes the desktop's client DC, the clipboard path its window DC; both have
-// their origin at the primary screen's top-left corner.
+// their origin at the primary screen's top-left corner. Only the part on the
+// monitors is copied: a source reaching past them can fail the whole copy.
 GdiSource ScreenSource(const CaptureState& state, LONG left, LONG top, LONG right, LONG bottom) {
-    return {GetDesktopWindow(), state.destination == Destination::Clipboard, left, top, Extent(left, right),
-            Extent(top, bottom)};
+    GdiSource source =
+        WholeArea(GetDesktopWindow(), state.destination == Destination::Clipboard, left, top, right, bottom);
+    const LONG screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN), screenTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    const RECT onScreen{std::max(left, screenLeft) - left, std::max(top, screenTop) - top,
+                        std::min(right, screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN)) - left,
+                        std::min(bottom, screenTop + GetSystemMetrics(SM_CYVIRTUALSCREEN)) - top};
+    source.copied = onScreen.right > onScreen.left && onScreen.bottom > onScreen.top ? onScreen : RECT{};
+    return source;
 }
 
 win::WindowDc SourceDc(const GdiSource& source) {
@@ -59,7 +75,7 @@ DibRaster NewRaster(const GdiSource& source, const CaptureState& state) {
 void GrabToClipboard(const GrabContext& context, const CaptureState& state, const GdiSource& source) {
     DibRaster raster = NewRaster(source, state);
     const win::WindowDc dc = SourceDc(source);
-    raster.BlitFrom(dc.get(), source.x, source.y);
+    raster.BlitFrom(dc.get(), source.x, source.y, source.copied);
     PutOnClipboard(raster.Pixels(), context.clipboardOwner);
 }
 
@@ -68,7 +84,7 @@ void GrabToFile(const CaptureState& state, const GdiSource& source) {
     DibRaster raster = NewRaster(source, state);
     const win::WindowDc dc = SourceDc(source);
     if (!dc) throw Error("Canvas does not allow drawing");
-    raster.StretchFrom(dc.get(), source.x, source.y);
+    raster.StretchFrom(dc.get(), source.x, source.y, source.copied);
     DeliverRaster(raster.Pixels(), baseName, state.imageFormat);
 }
 
@@ -83,10 +99,8 @@ void Grab(const GrabContext& context, const CaptureState& state, const GdiSource
 
 void GrabFullscreenGdi(const GrabContext& context, const CaptureState& state) {
     if (context.repaintTopWindows) context.repaintTopWindows();
-    const GdiSource screen{GetDesktopWindow(), true, 0, 0,
-                           static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)),
-                           static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN))};
-    Grab(context, state, screen);
+    Grab(context, state,
+         WholeArea(GetDesktopWindow(), true, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
 }
 
 void GrabRectangle(const GrabContext& context, const CaptureState& state) {
@@ -103,8 +117,7 @@ void GrabWindow(const GrabContext& context, const CaptureState& state, HWND wind
         Grab(context, state, ScreenSource(state, r.left, r.top, r.right, r.bottom));
         return;
     }
-    const GdiSource whole{window, true, 0, 0, Extent(r.left, r.right), Extent(r.top, r.bottom)};
-    Grab(context, state, whole);
+    Grab(context, state, WholeArea(window, true, 0, 0, r.right - r.left, r.bottom - r.top));
 }
 
 }  // namespace grabnook

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "FakeCompositor.h"
 #include "WineSupport.h"
@@ -72,7 +73,8 @@ TEST_F(GdiGrabbersTest, ComposedWindowIsReadFromTheScreenAtItsVisibleFrame) {
 }
 
 // Both ways of reading keep the whole rectangle, the part past the screen's
-// edge included, and give the part on the screen as the screen shows it.
+// edge included, and give the part on the screen as the screen shows it; read
+// from the screen, the part past it stays white.
 TEST_F(GdiGrabbersTest, WindowBeyondTheScreenKeepsItsOuterSize) {
     const ColourWindow window(kScreenW - 120, kScreenH - 90, 240, 180);
     ASSERT_TRUE(window.WaitUntilOnScreen());
@@ -91,6 +93,10 @@ TEST_F(GdiGrabbersTest, WindowBeyondTheScreenKeepsItsOuterSize) {
         ASSERT_EQ(picture.width, 240u);
         ASSERT_EQ(picture.height, 180u);
         EXPECT_TRUE(SamePicture(picture.Crop(0, 0, 120, 90), ScreenArea(outer.left, outer.top, 120, 90)));
+        if (compositor == &composed) {
+            EXPECT_EQ(picture.Crop(120, 0, 120, 180).pixels, std::vector<std::uint32_t>(120 * 180, 0xFFFFFF));
+            EXPECT_EQ(picture.Crop(0, 90, 120, 90).pixels, std::vector<std::uint32_t>(120 * 90, 0xFFFFFF));
+        }
     }
 }
 

@@ -20,11 +20,24 @@ namespace grabnook::test {
 namespace {
 
 // DPI_AWARENESS values.
-constexpr int Unaware = 0, PerMonitorAware = 2;
+constexpr int SystemAware = 1, PerMonitorAware = 2;
 
 DpiAwarenessContext Context(std::intptr_t value) {
     return reinterpret_cast<DpiAwarenessContext>(value);
 }
+
+// The thread system DPI aware, as the program declares its process, for the
+// test's time: Wine starts a test program's thread per-monitor aware.
+class SystemAwareThread {
+public:
+    SystemAwareThread() : previous_(SystemSetThreadDpiContext()(Context(-2))) {}
+    ~SystemAwareThread() { SystemSetThreadDpiContext()(previous_); }
+    SystemAwareThread(const SystemAwareThread&) = delete;
+    SystemAwareThread& operator=(const SystemAwareThread&) = delete;
+
+private:
+    DpiAwarenessContext previous_;
+};
 
 // user32's own reading of a context, looked up as the program looks up the setter.
 int AwarenessOf(DpiAwarenessContext context) {
@@ -50,8 +63,9 @@ int WindowAwareness(HWND window) {
 
 TEST(PerMonitorDpi, ThreadIsPerMonitorAwareInsideAndAsBeforeAfterwards) {
     ASSERT_TRUE(SystemSetThreadDpiContext()) << "this Wine has no SetThreadDpiAwarenessContext";
+    const SystemAwareThread systemAware;
     const int before = ThreadAwareness();
-    ASSERT_NE(before, PerMonitorAware);
+    ASSERT_EQ(before, SystemAware);
     {
         const PerMonitorDpiScope outer;
         EXPECT_EQ(ThreadAwareness(), PerMonitorAware);
@@ -114,7 +128,8 @@ TEST(PerMonitorDpi, VersionTwoWhereTakenVersionOneOn1607NothingBefore) {
 // Windows keep the awareness they were made with: the pick frame and the
 // overlay are made per-monitor aware whatever the thread was at the time.
 TEST(PerMonitorDpi, PickFrameAndOverlayWindowsArePerMonitorAware) {
-    ASSERT_EQ(ThreadAwareness(), Unaware);
+    ASSERT_TRUE(SystemSetThreadDpiContext()) << "this Wine has no SetThreadDpiAwarenessContext";
+    const SystemAwareThread systemAware;
     Application application;
     const CaptureOverlay overlay(application, [] {});
     const PickFrame frame(application.Handle());
@@ -123,8 +138,8 @@ TEST(PerMonitorDpi, PickFrameAndOverlayWindowsArePerMonitorAware) {
     const HWND line = FindWindowA(ids::PickFrameClass, nullptr);
     ASSERT_TRUE(line);
     EXPECT_EQ(WindowAwareness(line), PerMonitorAware);
-    EXPECT_EQ(WindowAwareness(application.Handle()), Unaware);
-    EXPECT_EQ(ThreadAwareness(), Unaware);
+    EXPECT_EQ(WindowAwareness(application.Handle()), SystemAware);
+    EXPECT_EQ(ThreadAwareness(), SystemAware);
 }
 
 }  // namespace

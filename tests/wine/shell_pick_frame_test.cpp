@@ -127,8 +127,8 @@ TEST(PickFrame, LinesStayOnTopLetClicksThroughAndNeverTakeTheFocus) {
         const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(line, GWL_EXSTYLE));
         // Topmost; click-through (layered and transparent together); never
         // activated; a tool window of a hidden owner has no taskbar button.
-        for (const DWORD style : {WS_EX_TOPMOST, WS_EX_LAYERED, WS_EX_TRANSPARENT, WS_EX_NOACTIVATE, WS_EX_TOOLWINDOW})
-            EXPECT_EQ(exStyle & style, style) << std::hex << style;
+        const DWORD styles[] = {WS_EX_TOPMOST, WS_EX_LAYERED, WS_EX_TRANSPARENT, WS_EX_NOACTIVATE, WS_EX_TOOLWINDOW};
+        for (const DWORD style : styles) EXPECT_EQ(exStyle & style, style) << std::hex << style;
         EXPECT_EQ(GetWindow(line, GW_OWNER), owner.Handle());
     }
     EXPECT_EQ(GetForegroundWindow(), target.Handle());
