@@ -139,10 +139,12 @@ void CaptureController::CaptureTTimer() {
 
 void CaptureController::BeginWindowPick() {
     host_.PlayCaptureSound();
+    // Clicks are blocked before the frame is shown, which takes a while: a
+    // press that comes meanwhile belongs to the pick, not to the window.
+    host_.PostClickBlock(true);
     state_.pickedWindow = host_.WindowFromPoint(host_.CursorPos());
     host_.DrawPickFrame(state_.pickedWindow);
     host_.PumpMessages();
-    host_.PostClickBlock(true);
     state_.windowPickActive = true;
 }
 

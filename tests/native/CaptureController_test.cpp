@@ -44,7 +44,7 @@ protected:
 
 const EventLog FullscreenLog = {"hide", "grab gdi", "sound"};
 const EventLog RectPickLog = {"hide", "sound", "repaint", "freeze", "repaint", "overlay shown", "block"};
-const EventLog WindowPickLog = {"hide", "sound", "frame 1", "pump", "block"};
+const EventLog WindowPickLog = {"hide", "sound", "block", "frame 1", "pump"};
 const EventLog NothingLog = {"hide"};
 
 TEST(CaptureControllerActions, EachMaskStartsItsAction) {
@@ -336,7 +336,7 @@ TEST_F(CaptureControllerTest, RectangleOnTimerRepeatsTheSameRectangle) {
 TEST_F(CaptureControllerTest, WindowPickFollowsThePointerAndCapturesAtRelease) {
     host.cursor = {10, 10};
     controller.WMSnapKey(2);
-    EXPECT_THAT(TakeLog(), ElementsAre("hide", "sound", "frame 1", "pump", "block"));
+    EXPECT_THAT(TakeLog(), ElementsAre("hide", "sound", "block", "frame 1", "pump"));
 
     Mouse(Press, 20, 20);  // picking waits for the release
     Mouse(Move, 20, 20);
