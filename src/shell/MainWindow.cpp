@@ -82,6 +82,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HOOKMOUSE:
         if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case WM_ENDSELECTION:
+        if (capture_ && !closing_) capture_->CancelSelection();
+        return 0;
     case WM_TIMER:
         // One error box at a time: a tick while one is open would fail again
         // and open the next inside it.

@@ -182,13 +182,18 @@ void Grabnook::Drag(POINT from, POINT to) const {
     ReleaseLeftButton();
 }
 
-bool Grabnook::PickWindow(const RECT& outer, milliseconds timeout) const {
+bool Grabnook::OpenWindowPick(const RECT& outer, milliseconds timeout) const {
     MoveMouseTo({(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2});
     PressPrintScreen(AltKey);
     const LONG frameX = outer.left + 1, frameY = (outer.top + outer.bottom) / 2;
     const auto framed = [&] { return GrabScreenArea({frameX, frameY, frameX + 1, frameY + 1}).At(0, 0) == 0xFF0000; };
     if (!WaitUntil(framed, timeout)) return false;
     Sync();
+    return true;
+}
+
+bool Grabnook::PickWindow(const RECT& outer, milliseconds timeout) const {
+    if (!OpenWindowPick(outer, timeout)) return false;
     PressLeftButton();
     Sync();
     ReleaseLeftButton();

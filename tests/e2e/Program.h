@@ -53,8 +53,10 @@ public:
     // program before the next.
     void Drag(POINT from, POINT to) const;
     // Alt+Print Screen with the pointer in the middle of the window of this
-    // outer rectangle, the wait until the red pick frame shows one pixel
-    // inside its left edge, then a click there; false when no frame came.
+    // outer rectangle, and the wait until the red pick frame shows one pixel
+    // inside its left edge; false when no frame came.
+    bool OpenWindowPick(const RECT& outer, milliseconds timeout) const;
+    // OpenWindowPick, then a click there.
     bool PickWindow(const RECT& outer, milliseconds timeout) const;
 
     // A click as the control takes it (BM_CLICK), handled before the return.

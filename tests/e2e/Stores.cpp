@@ -86,4 +86,33 @@ void DeleteRunValue() {
     RegDeleteValueA(key.get(), RunValueName);
 }
 
+namespace {
+
+constexpr char KeyboardKeyPath[] = "Control Panel\\Keyboard";
+constexpr char SnippingValueName[] = "PrintScreenKeyForSnippingEnabled";
+
+win::unique_hkey OpenKeyboardKey() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, KeyboardKeyPath, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        throw std::runtime_error("cannot open the keyboard settings");
+    return win::unique_hkey(key);
+}
+
+}  // namespace
+
+SnippingSetting::~SnippingSetting() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyboardKeyPath, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    const win::unique_hkey owner(key);
+    RegDeleteValueA(key, SnippingValueName);
+}
+
+void SnippingSetting::Set(unsigned long value) {
+    const DWORD data = value;
+    if (RegSetValueExA(OpenKeyboardKey().get(), SnippingValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                       sizeof data) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set the Print Screen setting");
+}
+
 }  // namespace grabnook::e2e
