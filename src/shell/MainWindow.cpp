@@ -253,7 +253,8 @@ LRESULT MainWindow::LabelColours(HDC dc, HWND label) const {
 }
 
 void MainWindow::OnTrayIcon(UINT mouseMessage) {
-    if (mouseMessage == WM_LBUTTONUP) Restore();
+    // A click on the first start's balloon opens the choices as the icon does.
+    if (mouseMessage == WM_LBUTTONUP || mouseMessage == NIN_BALLOONUSERCLICK) Restore();
     if (mouseMessage == WM_RBUTTONUP) ShowTrayMenu();
 }
 
