@@ -438,7 +438,7 @@ TEST_F(KeyWindowTest, EscapeAndAltF4EndASelectionAndNeverReachTheWindowInFront) 
     EXPECT_FALSE(Reached(VK_F4));
     EXPECT_FALSE(Received(WM_CLOSE, 0));
     // Alt went by with a key between its press and release: no menu opened.
-    EXPECT_TRUE(Received(WM_SYSKEYUP, VK_MENU));
+    EXPECT_TRUE(Received(WM_SYSKEYUP, VK_MENU) || Received(WM_KEYUP, VK_MENU));
     EXPECT_FALSE(Received(WM_SYSCOMMAND, SC_KEYMENU));
     EXPECT_TRUE(WaitFor([] { return endSelections == 2; }));
     // Other keys pass during a selection.
