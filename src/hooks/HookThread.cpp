@@ -11,6 +11,8 @@ namespace {
 HWND MainWindow = nullptr;
 // Touched by the hook thread only: its loop writes it, its hook procedures read it.
 bool BlockClicks = false;
+// Signalled by the hook thread's loop once it has taken a WM_CLICKBLOCK.
+HANDLE ClickBlockTaken = nullptr;
 KeyFilter Keys;
 
 // A key that no keyboard layout produces: a stand-in "other key" between a
@@ -83,8 +85,10 @@ LRESULT CALLBACK MouseHookProc(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-HookThread::HookThread(HWND mainWindow) {
+HookThread::HookThread(HWND mainWindow) : clickBlockTaken_(CreateEventA(nullptr, FALSE, FALSE, nullptr)) {
+    if (!clickBlockTaken_) throw win::ResourceError(GetLastError());
     MainWindow = mainWindow;
+    ClickBlockTaken = clickBlockTaken_.get();
     thread_.reset(CreateThread(nullptr, 0, &HookThread::Execute, nullptr, CREATE_SUSPENDED, &threadId_));
     if (!thread_) throw win::ResourceError(GetLastError());
     ResumeThread(thread_.get());
@@ -96,7 +100,13 @@ HookThread::~HookThread() {
 }
 
 void HookThread::PostClickBlock(bool block) {
+    // A signal left over from a wait that gave up must not count for this post.
+    WaitForSingleObject(clickBlockTaken_.get(), 0);
     PostToThread(WM_CLICKBLOCK, block ? 1 : 0);
+    // Once a selection is on the screen, its keys and clicks are the hook's:
+    // the thread takes the message before the selection goes on. A hook
+    // thread that does not take it in time holds up nothing.
+    WaitForSingleObject(clickBlockTaken_.get(), ClickBlockWaitMs);
 }
 
 void HookThread::PostToThread(UINT message, WPARAM wParam) const {
@@ -115,7 +125,10 @@ DWORD WINAPI HookThread::Execute(void*) {
     win::unique_hhook mouseHook(SetWindowsHookExA(WH_MOUSE_LL, MouseHookProc, instance, 0));
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_CLICKBLOCK) BlockClicks = message.wParam != 0;
+        if (message.message == WM_CLICKBLOCK) {
+            BlockClicks = message.wParam != 0;
+            SetEvent(ClickBlockTaken);
+        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
