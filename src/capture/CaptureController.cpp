@@ -160,11 +160,16 @@ void CaptureController::BeginRectPick() {
     host_.PostClickBlock(true);
 }
 
-void CaptureController::CancelRectPick() {
-    const bool selecting = state_.rectPickArmed || state_.rectDragging;
+void CaptureController::CancelSelection() {
+    const bool picking = state_.windowPickActive;
+    const bool selecting = picking || state_.rectPickArmed || state_.rectDragging;
+    state_.windowPickActive = false;
     state_.rectPickArmed = false;
     state_.rectDragging = false;
-    host_.InPhysicalPixels([&] { host_.HideOverlay(); });
+    host_.InPhysicalPixels([&] {
+        if (picking) host_.RemovePickFrame();
+        host_.HideOverlay();
+    });
     if (selecting) host_.PostClickBlock(false);
 }
 

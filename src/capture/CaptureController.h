@@ -23,9 +23,10 @@ public:
     void WMHookMouse(unsigned mouseMessage, ScreenPoint point);
     // A tick of the repeat timer CaptureT.
     void CaptureTTimer();
-    // A request to close the selection overlay: the overlay is hidden and a
-    // selection under way ends without a capture, letting clicks through again.
-    void CancelRectPick();
+    // Escape, Alt+F4 or a request to close the overlay: a selection under way
+    // (window picking or rectangle) ends without a capture and without a
+    // sound, and clicks go through again. The overlay is hidden in any case.
+    void CancelSelection();
 
 private:
     // The entry points' work, run in physical pixels.

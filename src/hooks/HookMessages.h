@@ -13,8 +13,12 @@ constexpr UINT WM_SNAPKEY = 2651;
 // once the hook returns, and the pointer may not have reached the point yet
 // when the message is handled.
 constexpr UINT WM_HOOKMOUSE = 2652;
-// Main thread to hook thread: wParam non-zero swallows left clicks, 0 lets them through.
+// Main thread to hook thread: wParam non-zero swallows left clicks, 0 lets them
+// through. A selection runs exactly while clicks are blocked, so the hook also
+// takes the keys that end a selection (Escape, Alt+F4) only then.
 constexpr UINT WM_CLICKBLOCK = 2653;
+// Hook thread to main window: Escape or Alt+F4 during a selection, which ends it.
+constexpr UINT WM_ENDSELECTION = 2654;
 
 // ModifierMask bits.
 constexpr unsigned kShiftBit = 1;

@@ -19,8 +19,11 @@ public:
     HookThread(const HookThread&) = delete;
     HookThread& operator=(const HookThread&) = delete;
 
-    // Starts or stops swallowing left-button clicks.
+    // Starts or stops swallowing left-button clicks (and taking the keys that
+    // end a selection); returns once the thread has taken the change, or
+    // after ClickBlockWaitMs.
     void PostClickBlock(bool block);
+    static constexpr DWORD ClickBlockWaitMs = 1000;
 
     DWORD ThreadId() const { return threadId_; }
 
@@ -29,6 +32,7 @@ private:
     // Retries every 100 ms until the thread takes the message (or has ended).
     void PostToThread(UINT message, WPARAM wParam) const;
 
+    win::unique_handle clickBlockTaken_;
     win::unique_handle thread_;
     DWORD threadId_ = 0;
 };

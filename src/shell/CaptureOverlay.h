@@ -37,8 +37,8 @@ private:
 
 class CaptureOverlay : public Window {
 public:
-    // The overlay stays until the closing sequence: a close request (Alt+F4)
-    // only hands closeRequested the chance to end the selection.
+    // The overlay stays until the closing sequence: a close request only
+    // hands closeRequested the chance to end the selection.
     CaptureOverlay(Application& application, std::function<void()> closeRequested);
 
     // Copies the primary screen into the picture and places the overlay and

@@ -10,6 +10,20 @@
 
 namespace grabnook {
 
+namespace {
+
+constexpr wchar_t TrayTip[] = L"Grabnook";
+constexpr wchar_t WelcomeTitle[] = L"Grabnook";
+constexpr wchar_t WelcomeText[] =
+    L"Grabnook is running.\nPrint Screen takes a capture.\nClick this icon to open the choices.";
+
+// No settings file yet: the program has never saved the user's choices.
+bool IsFirstStart(const SettingsHost& host) {
+    return GetFileAttributesA(SettingsFilePath(host).c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
 void MainWindow::FormCreate() {
     // Created hidden: no window and no taskbar button until the tray icon is used.
     application_.SetMainWindow(Handle());
@@ -39,19 +53,22 @@ void MainWindow::FormCreate() {
     captureHost_ = std::make_unique<ShellCaptureHost>(application_, Handle(), *captureT_);
     capture_ = std::make_unique<CaptureController>(*captureHost_);
     settingsHost_ = std::make_unique<ShellSettingsHost>(*captureHost_, GetDlgItem(Handle(), ids::DirL));
-    trayIcon_ = std::make_unique<TrayIcon>(Handle(), images_.programIconSmall.get());
+    trayIcon_ = std::make_unique<TrayIcon>(Handle(), images_.programIconSmall.get(), TrayTip);
 
     kbdForm_ = std::make_unique<KeysWindow>(Handle(), fonts_, images_.programIcon.get(), scale_);
     application_.AddDialogWindow(kbdForm_->Handle());
-    captureForm_ = std::make_unique<CaptureOverlay>(application_, [this] { capture_->CancelRectPick(); });
+    captureForm_ = std::make_unique<CaptureOverlay>(application_, [this] { capture_->CancelSelection(); });
     pickFrame_ = std::make_unique<PickFrame>(application_.Handle());
 
+    // Windows 11 puts a new icon out of sight: the first start says where it is.
+    const bool firstStart = IsFirstStart(*settingsHost_);
     LoadSettings(*settingsHost_, capture_->State());
 
     hookThread_ = std::make_unique<HookThread>(Handle());
     captureHost_->Attach(captureForm_.get(), pickFrame_.get(), hookThread_.get());
 
     trayIcon_->Show();
+    if (firstStart) trayIcon_->ShowBalloon(WelcomeTitle, WelcomeText);
     application_.ProcessMessages();
 }
 

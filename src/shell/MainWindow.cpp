@@ -82,6 +82,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HOOKMOUSE:
         if (capture_ && !closing_) capture_->WMHookMouse(LOWORD(wParam), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case WM_ENDSELECTION:
+        if (capture_ && !closing_) capture_->CancelSelection();
+        return 0;
     case WM_TIMER:
         // One error box at a time: a tick while one is open would fail again
         // and open the next inside it.
@@ -250,7 +253,8 @@ LRESULT MainWindow::LabelColours(HDC dc, HWND label) const {
 }
 
 void MainWindow::OnTrayIcon(UINT mouseMessage) {
-    if (mouseMessage == WM_LBUTTONUP) Restore();
+    // A click on the first start's balloon opens the choices as the icon does.
+    if (mouseMessage == WM_LBUTTONUP || mouseMessage == NIN_BALLOONUSERCLICK) Restore();
     if (mouseMessage == WM_RBUTTONUP) ShowTrayMenu();
 }
 

@@ -20,7 +20,8 @@ OsVersion QueryOsVersion() {
     const win::unique_hmodule kernel(LoadLibraryA("kernel32.dll"));
     const auto getVersionEx = win::ProcAddress<GetVersionExFunction>(kernel.get(), "GetVersionExA");
     if (!getVersionEx || !getVersionEx(&record)) return {};
-    return {record.dwPlatformId, record.dwMajorVersion, record.dwMinorVersion, record.wProductType};
+    return {record.dwPlatformId, record.dwMajorVersion, record.dwMinorVersion, record.wProductType,
+            record.dwBuildNumber};
 }
 
 }  // namespace grabnook

@@ -1,13 +1,19 @@
-// Shift+Print Screen: the whole screen into a file.
+// Shift+Print Screen: the whole screen into a file, with a window that stopped
+// answering on it; and Print Screen while the system wants the key itself.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "Desktop.h"
 #include "GrabnookTest.h"
 #include "ImageCompare.h"
 #include "ImageFiles.h"
 #include "Input.h"
+#include "Stores.h"
 #include "TestWindows.h"
 #include "shell/ControlIds.h"
+#include "win/Handles.h"
 
 namespace grabnook::e2e {
 namespace {
@@ -42,6 +48,90 @@ TEST_F(FullScreenTest, ShiftPrintScreenWritesOneBmpOfTheScreenNamedByTheClock) {
     EXPECT_EQ(ReadFileBytes(path).size(), 54u + 4u * ScreenWidth() * ScreenHeight());
     EXPECT_TRUE(SameImage(ReadImageFile(path), reference));
     EXPECT_EQ(folder.FileNames(), names);
+}
+
+// The colour window on a thread of its own, which stops reading messages once
+// the screen shows the window: a program that hangs, as users capture them
+// in order to report them.
+class HungWindow {
+public:
+    explicit HungWindow(const RECT& bounds)
+        : shown_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        thread_ = std::thread([this, bounds] {
+            const ColourWindow window(bounds, ColourWindow::Frame::None);
+            if (window.WaitUntilShown(StepTimeout)) SetEvent(shown_.get());
+            WaitForSingleObject(release_.get(), INFINITE);
+        });
+    }
+    ~HungWindow() {
+        SetEvent(release_.get());
+        thread_.join();
+    }
+    HungWindow(const HungWindow&) = delete;
+    HungWindow& operator=(const HungWindow&) = delete;
+
+    bool WaitUntilHung(milliseconds timeout) const {
+        return WaitForSingleObject(shown_.get(), static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+    }
+
+private:
+    win::unique_handle shown_;
+    win::unique_handle release_;
+    std::thread thread_;
+};
+
+// Nothing waits for the window that does not answer: the capture comes about
+// as soon as without it, shows the window as the screen does, and the
+// program answers meanwhile.
+TEST_F(FullScreenTest, WindowThatStoppedAnsweringDoesNotHoldUpTheCapture) {
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    const auto timedCapture = [&](std::size_t count) {
+        const auto start = std::chrono::steady_clock::now();
+        PressPrintScreen(ShiftKey);
+        EXPECT_EQ(WaitForCaptures(count).size(), count);
+        return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    const milliseconds answering = timedCapture(1);
+
+    const HungWindow hung(SceneBounds);
+    ASSERT_TRUE(hung.WaitUntilHung(StepTimeout));
+    const Image reference = GrabScreen();
+    const milliseconds withHung = timedCapture(2);
+    EXPECT_LT(withHung, answering + milliseconds(1000))
+        << "with every window answering " << answering.count() << " ms, with one hung " << withHung.count() << " ms";
+    const std::vector<std::string> names = folder.CaptureNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(SameImage(ReadImageFile(folder.PathOf(names.back())), reference));
+    EXPECT_NO_THROW(grabnook.Sync());
+}
+
+// While the system opens its own capture tool on Print Screen, the program
+// takes the key: the window in front never sees it. The setting is followed
+// at each press, without a restart.
+TEST_F(FullScreenTest, PrintScreenIsTakenFromTheSystemWhileItsToolWantsTheKey) {
+    SnippingSetting setting;
+    KeyWindow front({300, 200, 620, 440});
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(front.TakeFront(StepTimeout));
+
+    const struct {
+        unsigned long value;
+        bool reachesTheWindow;
+    } rounds[] = {{1, false}, {0, true}, {1, false}};
+    for (std::size_t round = 0; round < std::size(rounds); ++round) {
+        SCOPED_TRACE("setting " + std::to_string(rounds[round].value));
+        setting.Set(rounds[round].value);
+        front.Forget();
+        PressPrintScreen(NoModifier);
+        EXPECT_EQ(WaitForCaptures(round + 1).size(), round + 1) << "the program did not capture";
+        grabnook.Sync();
+        // A key after it shows that the window has had everything before.
+        TypeKey({}, 'Z');
+        ASSERT_TRUE(WaitUntil([&] { return front.Received(WM_KEYUP, 'Z'); }, StepTimeout));
+        EXPECT_EQ(front.ReceivedKey(VK_SNAPSHOT), rounds[round].reachesTheWindow);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Input.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -66,6 +67,13 @@ void PressPrintScreen(unsigned modifiers) {
     for (int bit = 2; bit >= 0; --bit)
         if (modifiers & (1u << bit)) inputs.push_back(Key(held[bit], true));
     Send(inputs);
+}
+
+void TypeKey(std::initializer_list<WORD> held, WORD key) {
+    for (const WORD modifier : held) Send({Key(modifier, false)});
+    Send({Key(key, false)});
+    Send({Key(key, true)});
+    for (auto modifier = std::rbegin(held); modifier != std::rend(held); ++modifier) Send({Key(*modifier, true)});
 }
 
 void MoveMouseTo(POINT point) {

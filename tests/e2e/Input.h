@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+
 namespace grabnook::e2e {
 
 // The modifiers held with Print Screen; the bits are the program's own mask.
@@ -16,6 +18,11 @@ enum Modifiers : unsigned {
 
 // Presses and releases Print Screen with the given modifiers held.
 void PressPrintScreen(unsigned modifiers);
+
+// Presses the held keys, taps key and lets the held keys go, one injection per
+// key as a hand types them: what a hook injects after one key then comes
+// before the next.
+void TypeKey(std::initializer_list<WORD> held, WORD key);
 
 // Moves the pointer to a screen point and waits until it is there.
 void MoveMouseTo(POINT point);

@@ -60,5 +60,25 @@ TEST_F(LifecycleTest, ExitFromTheTrayMenuEndsTheProcessAndSavesTheSettings) {
     for (const auto& [key, value] : saved) EXPECT_EQ(ReadSetting(key), value) << key;
 }
 
+// A first start (no settings file yet) tells the user, from the tray icon,
+// that the program runs, what Print Screen does and where the choices are.
+// Later starts stay silent.
+TEST_F(LifecycleTest, OnlyTheFirstStartShowsABalloon) {
+    ASSERT_EQ(ReadSetting("Directory"), std::nullopt) << "a settings file before the first start";
+    const Grabnook& first = StartProgram();
+    HWND balloon = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (balloon = VisibleBalloon()) != nullptr; }, StepTimeout)) << "no balloon";
+    const std::string text = BalloonText(balloon);
+    for (const char* part : {"Grabnook is running", "Print Screen", "Click this icon"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " not in: " << text;
+    ASSERT_TRUE(first.ExitByMenuCommand(StepTimeout));
+    ASSERT_TRUE(WaitUntil([] { return TrayIconCount() == 0 && !VisibleBalloon(); }, StepTimeout));
+    ASSERT_TRUE(ReadSetting("Directory").has_value()) << "Exit saved no settings";
+
+    StartProgram();
+    Observe(milliseconds{3000});
+    EXPECT_EQ(VisibleBalloon(), nullptr);
+}
+
 }  // namespace
 }  // namespace grabnook::e2e

@@ -188,7 +188,7 @@ std::array<POINT, 4> PickFramePoints(const RECT& outer) {
     return {{{outer.left + 1, midY}, {outer.right - 3, midY}, {midX, outer.top + 1}, {midX, outer.bottom - 3}}};
 }
 
-bool Grabnook::PickWindow(const RECT& outer, milliseconds timeout) const {
+bool Grabnook::OpenWindowPick(const RECT& outer, milliseconds timeout) const {
     MoveMouseTo({(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2});
     PressPrintScreen(AltKey);
     const auto framed = [&] {
@@ -198,9 +198,13 @@ bool Grabnook::PickWindow(const RECT& outer, milliseconds timeout) const {
     };
     if (!WaitUntil(framed, timeout)) return false;
     Sync();
+    return true;
+}
+
+bool Grabnook::PickWindow(const RECT& outer, milliseconds timeout) const {
+    if (!OpenWindowPick(outer, timeout)) return false;
     // On the frame's line: the click goes through it to the window.
-    const POINT onFrame = PickFramePoints(outer)[0];
-    MoveMouseTo(onFrame);
+    MoveMouseTo(PickFramePoints(outer)[0]);
     Sync();
     PressLeftButton();
     Sync();

@@ -54,9 +54,10 @@ public:
     // program before the next.
     void Drag(POINT from, POINT to) const;
     // Alt+Print Screen with the pointer in the middle of the window of this
-    // outer rectangle, the wait until the red pick frame shows on all four
-    // sides (PickFramePoints), then a click on its left line; false when no
-    // whole frame came.
+    // outer rectangle, and the wait until the red pick frame shows on all four
+    // sides (PickFramePoints); false when no whole frame came.
+    bool OpenWindowPick(const RECT& outer, milliseconds timeout) const;
+    // OpenWindowPick, then a click on the frame's left line.
     bool PickWindow(const RECT& outer, milliseconds timeout) const;
 
     // A click as the control takes it (BM_CLICK), handled before the return.

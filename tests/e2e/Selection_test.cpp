@@ -115,5 +115,51 @@ TEST_F(SelectionTest, WindowUnderAJumpAndReleaseIsPicked) {
     }
 }
 
+// Windows keeps the program the user works in at the front while a selection
+// runs (a program that only hooked a key does not get the keyboard). Escape
+// and Alt+F4 then end either selection without a capture, and never reach
+// that program: it neither sees the key nor is asked to close, nor opens its
+// menu for the lone Alt, and the next click is its own again.
+TEST_F(SelectionTest, EscapeAndAltF4EndEitherSelectionAndNeverReachTheWindowInFront) {
+    KeyWindow front({300, 200, 620, 440});
+    WriteSettings({{"Destination", "1"}, {"Format", "2"}});
+    const Grabnook& grabnook = StartProgram();
+    ASSERT_TRUE(front.TakeFront(StepTimeout));
+    RECT outer{};
+    GetWindowRect(front.Handle(), &outer);
+
+    const struct {
+        const char* name;
+        std::initializer_list<WORD> held;
+        WORD key;
+    } keys[] = {{"Escape", {}, VK_ESCAPE}, {"Alt+F4", {VK_MENU}, VK_F4}};
+    for (const bool picking : {false, true}) {
+        for (const auto& key : keys) {
+            SCOPED_TRACE(std::string(picking ? "window picking, " : "rectangle, ") + key.name);
+            if (picking) {
+                ASSERT_TRUE(grabnook.OpenWindowPick(outer, StepTimeout));
+            } else {
+                ASSERT_TRUE(grabnook.OpenSelection(StepTimeout));
+            }
+            ASSERT_TRUE(front.TakeFront(StepTimeout));
+            front.Forget();
+
+            TypeKey(key.held, key.key);
+            grabnook.Sync();
+            EXPECT_TRUE(WaitUntil([&] { return !grabnook.OverlayShown(); }, StepTimeout));
+            EXPECT_FALSE(front.ReceivedKey(key.key));
+            EXPECT_FALSE(front.Received(WM_CLOSE));
+            EXPECT_FALSE(front.Received(WM_SYSCOMMAND, SC_KEYMENU));
+
+            ClickLeftButtonAt(front.Centre());
+            EXPECT_TRUE(WaitUntil([&] { return front.Received(WM_LBUTTONDOWN); }, StepTimeout))
+                << "the click after the end did not reach the window";
+            grabnook.Sync();
+            EXPECT_TRUE(folder.CaptureNames().empty());
+        }
+    }
+    EXPECT_TRUE(IsWindow(front.Handle()));
+}
+
 }  // namespace
 }  // namespace grabnook::e2e

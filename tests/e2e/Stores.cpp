@@ -12,6 +12,8 @@ namespace {
 constexpr char Section[] = "Settings";
 constexpr char RunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr char RunValueName[] = "Grabnook";
+constexpr char KeyboardKeyPath[] = "Control Panel\\Keyboard";
+constexpr char SnippingValueName[] = "PrintScreenKeyForSnippingEnabled";
 
 std::string Environment(const char* name) {
     char buffer[MAX_PATH + 1] = {};
@@ -19,12 +21,16 @@ std::string Environment(const char* name) {
     return length < sizeof buffer ? std::string(buffer, length) : std::string();
 }
 
-win::unique_hkey OpenRunKey(REGSAM access) {
+// A key of the current user's, created when missing.
+win::unique_hkey OpenUserKey(const char* path, REGSAM access) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, RunKeyPath, 0, nullptr, 0, access, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        throw std::runtime_error("cannot open the Run key");
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, access, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error(std::string("cannot open HKCU\\") + path);
     return win::unique_hkey(key);
+}
+
+win::unique_hkey OpenRunKey(REGSAM access) {
+    return OpenUserKey(RunKeyPath, access);
 }
 
 }  // namespace
@@ -84,6 +90,21 @@ void WriteRunValue(const std::string& data) {
 void DeleteRunValue() {
     const win::unique_hkey key = OpenRunKey(KEY_SET_VALUE);
     RegDeleteValueA(key.get(), RunValueName);
+}
+
+SnippingSetting::~SnippingSetting() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, KeyboardKeyPath, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    const win::unique_hkey owner(key);
+    RegDeleteValueA(key, SnippingValueName);
+}
+
+void SnippingSetting::Set(unsigned long value) {
+    const DWORD data = value;
+    const win::unique_hkey key = OpenUserKey(KeyboardKeyPath, KEY_SET_VALUE);
+    if (RegSetValueExA(key.get(), SnippingValueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                       sizeof data) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set the Print Screen setting");
 }
 
 }  // namespace grabnook::e2e

@@ -26,4 +26,15 @@ std::optional<std::string> ReadRunValue();
 void WriteRunValue(const std::string& data);
 void DeleteRunValue();
 
+// The system's PrintScreenKeyForSnippingEnabled under HKCU\Control Panel\Keyboard,
+// set for a test and removed when the object goes.
+class SnippingSetting {
+public:
+    SnippingSetting() = default;
+    ~SnippingSetting();
+    SnippingSetting(const SnippingSetting&) = delete;
+    SnippingSetting& operator=(const SnippingSetting&) = delete;
+    void Set(unsigned long value);
+};
+
 }  // namespace grabnook::e2e

@@ -109,4 +109,74 @@ bool ColourWindow::WaitUntilShown(milliseconds timeout) const {
         timeout);
 }
 
+namespace {
+
+constexpr char KeyClassName[] = "GrabnookE2eKeys";
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+}  // namespace
+
+KeyWindow::KeyWindow(const RECT& outer) {
+    WNDCLASSA windowClass{};
+    if (!GetClassInfoA(GetModuleHandleA(nullptr), KeyClassName, &windowClass)) {
+        windowClass.lpfnWndProc = Proc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = KeyClassName;
+        windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        if (!RegisterClassA(&windowClass)) throw std::runtime_error("cannot register the key window class");
+    }
+    window_ = CreateWindowExA(WS_EX_TOPMOST, KeyClassName, "Keys", WS_POPUP, outer.left, outer.top,
+                              outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), this);
+    if (!window_) throw std::runtime_error("cannot create the key window");
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+}
+
+KeyWindow::~KeyWindow() {
+    DestroyWindow(window_);
+}
+
+LRESULT CALLBACK KeyWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE)
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+    auto* self = reinterpret_cast<KeyWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self) {
+        if (IsKeyMessage(message)) self->seen_.emplace_back(message, wParam);
+        if (message == WM_SYSCOMMAND) self->seen_.emplace_back(message, wParam & 0xFFF0);
+        if (message == WM_CLOSE || message == WM_LBUTTONDOWN) self->seen_.emplace_back(message, 0);
+    }
+    if (message == WM_CLOSE) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+POINT KeyWindow::Centre() const {
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    return {(outer.left + outer.right) / 2, (outer.top + outer.bottom) / 2};
+}
+
+bool KeyWindow::TakeFront(milliseconds timeout) const {
+    SetForegroundWindow(window_);
+    SetFocus(window_);
+    return WaitUntil([this] { return GetForegroundWindow() == window_ && GetFocus() == window_; }, timeout);
+}
+
+bool KeyWindow::Received(UINT message, WPARAM wParam) const {
+    for (const auto& seen : seen_)
+        if (seen.first == message && seen.second == wParam) return true;
+    return false;
+}
+
+bool KeyWindow::ReceivedKey(WPARAM key) const {
+    for (const auto& [message, wParam] : seen_)
+        if (IsKeyMessage(message) && wParam == key) return true;
+    return false;
+}
+
 }  // namespace grabnook::e2e

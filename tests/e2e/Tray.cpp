@@ -12,6 +12,7 @@ namespace {
 
 constexpr char TrayClass[] = "__winex11_standalone_tray";
 constexpr char PopupMenuClass[] = "#32768";
+constexpr char TooltipClass[] = "tooltips_class32";
 
 BOOL CALLBACK CollectVisibleChild(HWND child, LPARAM parameter) {
     if (IsWindowVisible(child)) reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(child);
@@ -44,6 +45,22 @@ POINT TrayIconCentre() {
     RECT icon{};
     GetWindowRect(icons.front(), &icon);
     return {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+}
+
+HWND VisibleBalloon() {
+    const HWND tray = WineTrayWindow();
+    if (!tray) return nullptr;
+    for (const HWND tip : TopLevelWindows(TooltipClass))
+        if (IsWindowVisible(tip) && GetWindow(tip, GW_OWNER) == tray) return tip;
+    return nullptr;
+}
+
+std::string BalloonText(HWND balloon) {
+    char text[512] = {};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(balloon, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 5000,
+                        &ignored);
+    return text;
 }
 
 HWND OpenTrayMenu(DWORD processId, milliseconds timeout) {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "Wait.h"
 
 namespace grabnook::e2e {
@@ -16,6 +18,12 @@ int TrayIconCount();
 
 // The centre of the only icon in the tray; throws unless there is one icon.
 POINT TrayIconCentre();
+
+// The balloon shown from a tray icon (Wine shows it as a tooltip window owned
+// by the tray); null while none is shown.
+HWND VisibleBalloon();
+// The text a balloon shows.
+std::string BalloonText(HWND balloon);
 
 // Right-clicks the tray icon and waits for the popup menu of the process that
 // owns it; null when none opened.

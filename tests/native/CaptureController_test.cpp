@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace grabnook::test {
 namespace {
@@ -284,28 +286,49 @@ TEST_F(CaptureControllerTest, NonClientMessagesCountAsMovesPressesAndReleases) {
     EXPECT_EQ(host.grabs[1].kind, "window 2");
 }
 
-// Alt+F4 on the overlay ends the selection without a capture, and the next
-// Ctrl+Print Screen selects as the first did.
-TEST_F(CaptureControllerTest, CloseRequestMidDragEndsTheSelectionAndTheNextOneWorks) {
-    controller.WMSnapKey(4);
-    Mouse(Press, 10, 10);
-    Mouse(Move, 50, 50);
-    TakeLog();
-    controller.CancelRectPick();
-    EXPECT_THAT(TakeLog(), ElementsAre("overlay hidden", "unblock"));
-    Mouse(Move, 60, 60);
-    Mouse(Release, 60, 60);
-    EXPECT_THAT(TakeLog(), IsEmpty());
-    controller.CancelRectPick();
-    EXPECT_THAT(TakeLog(), ElementsAre("overlay hidden")) << "no selection left to end";
+// Escape, Alt+F4 or a close request end a selection at any stage without a
+// capture or a sound, unblock clicks once, and the next selection works.
+TEST(CaptureControllerSelection, CancelEndsEachSelectionAndTheNextOneWorks) {
+    struct Case {
+        const char* stage;
+        unsigned mask;
+        std::vector<std::pair<unsigned, std::int32_t>> mouse;  // message and x, at y 10
+        EventLog cancelled;
+    };
+    const Case cases[] = {
+        {"rectangle armed", 4, {}, {"overlay hidden", "unblock"}},
+        {"rectangle dragging", 4, {{Press, 10}, {Move, 50}}, {"overlay hidden", "unblock"}},
+        {"window picking", 2, {{Move, 600}}, {"unframe", "overlay hidden", "unblock"}},
+        {"window picking, button down", 2, {{Press, 20}}, {"unframe", "overlay hidden", "unblock"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stage);
+        FakeCaptureHost host;
+        host.windowAt = [](ScreenPoint p) -> WindowId { return p.x < 500 ? 1 : 2; };
+        host.cursor = {10, 10};
+        CaptureController controller(host);
+        controller.WMSnapKey(c.mask);
+        for (const auto& [message, x] : c.mouse) controller.WMHookMouse(message, {x, 10});
+        host.log.clear();
 
-    controller.WMSnapKey(4);
-    EXPECT_EQ(TakeLog(), RectPickLog);
-    Mouse(Press, 20, 30);
-    Mouse(Move, 70, 90);
-    Mouse(Release, 70, 90);
-    ASSERT_EQ(host.grabs.size(), 1u);
-    EXPECT_EQ(host.grabs[0].kind, "rect 20,30-70,90");
+        controller.CancelSelection();
+        EXPECT_EQ(host.log, c.cancelled);
+        host.log.clear();
+        controller.WMHookMouse(Move, {60, 60});
+        controller.WMHookMouse(Release, {60, 60});
+        EXPECT_THAT(host.log, IsEmpty()) << "the release after the end still selected";
+        controller.CancelSelection();
+        EXPECT_THAT(host.log, ElementsAre("overlay hidden")) << "no selection left to end";
+        EXPECT_TRUE(host.grabs.empty());
+
+        host.log.clear();
+        controller.WMSnapKey(4);
+        controller.WMHookMouse(Press, {20, 30});
+        controller.WMHookMouse(Move, {70, 90});
+        controller.WMHookMouse(Release, {70, 90});
+        ASSERT_EQ(host.grabs.size(), 1u);
+        EXPECT_EQ(host.grabs[0].kind, "rect 20,30-70,90");
+    }
 }
 
 TEST_F(CaptureControllerTest, PressWhileDraggingTakesANewCorner) {

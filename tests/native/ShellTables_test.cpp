@@ -51,27 +51,43 @@ TEST(SystemName, LabelAndGate) {
         const char* label;
         bool supported;
     };
+    // Platform, major, minor, product type (1 workstation, 2 domain controller, 3 server), build.
     const Case cases[] = {
-        {{2, 5, 0, 1}, "Windows 2000", true},
-        {{2, 5, 1, 1}, "Windows XP", true},
-        {{2, 5, 2, 3}, "Windows 2003", true},
-        {{2, 6, 0, 1}, " Windows Vista", true},
-        {{2, 6, 0, 3}, " Windows Server 2008", true},
-        {{2, 6, 1, 1}, " Windows 7", true},
-        {{2, 6, 1, 2}, " Windows Server 2008 R2", true},
-        {{2, 6, 2, 1}, " Windows 8", true},
-        {{2, 6, 2, 3}, " Windows Server 8", true},
-        {{2, 6, 3, 1}, "", true},
-        {{2, 10, 0, 1}, "", true},
-        {{2, 4, 0, 1}, "", false},
-        {{1, 4, 10, 0}, "", false},  // the Windows 95 line
-        {{1, 5, 0, 1}, "", false},
-        {{0, 0, 0, 0}, "", false},   // failed query
+        {{2, 5, 0, 1, 2195}, "Windows 2000", true},
+        {{2, 5, 1, 1, 2600}, "Windows XP", true},
+        {{2, 5, 2, 3, 3790}, "Windows 2003", true},
+        {{2, 6, 0, 1, 6002}, " Windows Vista", true},
+        {{2, 6, 0, 3, 6002}, " Windows Server 2008", true},
+        {{2, 6, 1, 1, 7601}, " Windows 7", true},
+        {{2, 6, 1, 2, 7601}, " Windows Server 2008 R2", true},
+        {{2, 6, 2, 1, 9200}, " Windows 8", true},
+        {{2, 6, 2, 3, 9200}, " Windows Server 2012", true},
+        {{2, 6, 3, 1, 9600}, " Windows 8.1", true},
+        {{2, 6, 3, 3, 9600}, " Windows Server 2012 R2", true},
+        {{2, 10, 0, 1, 10240}, " Windows 10", true},
+        {{2, 10, 0, 1, 19045}, " Windows 10", true},
+        {{2, 10, 0, 1, 21999}, " Windows 10", true},
+        {{2, 10, 0, 1, 22000}, " Windows 11", true},
+        {{2, 10, 0, 1, 26100}, " Windows 11", true},
+        {{2, 10, 0, 3, 14393}, " Windows Server 2016", true},
+        {{2, 10, 0, 2, 17762}, " Windows Server 2016", true},
+        {{2, 10, 0, 3, 17763}, " Windows Server 2019", true},
+        {{2, 10, 0, 3, 20347}, " Windows Server 2019", true},
+        {{2, 10, 0, 2, 20348}, " Windows Server 2022", true},
+        {{2, 10, 0, 3, 26099}, " Windows Server 2022", true},
+        {{2, 10, 0, 3, 26100}, " Windows Server 2025", true},
+        {{2, 6, 4, 1, 9841}, "", true},   // a pre-release numbering
+        {{2, 11, 0, 1, 30000}, "", true},  // a system newer than the table
+        {{2, 4, 0, 1, 1381}, "", false},
+        {{1, 4, 10, 0, 2222}, "", false},  // the Windows 95 line
+        {{1, 5, 0, 1, 0}, "", false},
+        {{0, 0, 0, 0, 0}, "", false},   // failed query
     };
     for (const Case& c : cases) {
         const OsVersion& v = c.version;
         SCOPED_TRACE(std::to_string(v.platformId) + " " + std::to_string(v.major) + "." +
-                     std::to_string(v.minor) + " type " + std::to_string(v.productType));
+                     std::to_string(v.minor) + " type " + std::to_string(v.productType) + " build " +
+                     std::to_string(v.build));
         EXPECT_EQ(SystemNameLabel(v), c.label);
         EXPECT_EQ(IsSupportedSystem(v), c.supported);
     }

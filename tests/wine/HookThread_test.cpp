@@ -17,25 +17,139 @@
 namespace grabnook::test {
 namespace {
 
-TEST(HookLogic, KeyVerdicts) {
+constexpr unsigned Shift = kShiftBit, Alt = kAltBit, Ctrl = kCtrlBit;
+
+KeyEvent Key(DWORD key, bool up, unsigned modifiers = 0, bool selection = false,
+             std::optional<DWORD> snipping = std::nullopt) {
+    KeyEvent event;
+    event.virtualKey = key;
+    event.flags = up ? LLKHF_UP : 0;
+    event.modifiers = modifiers;
+    event.selectionRuns = selection;
+    event.snippingSetting = snipping;
+    return event;
+}
+
+// The system's own capture tool on Print Screen: setting missing, off or on,
+// key-down and key-up, with the modifiers. Every key-down is reported; the key
+// is taken from the system only while the setting is on and only with the
+// modifiers that start an action of ours.
+TEST(HookLogic, PrintScreenVerdicts) {
+    const std::optional<DWORD> missing, off = 0, on = 1;
     struct Case {
-        int code;
-        DWORD key;
-        DWORD flags;
-        KeyVerdict verdict;
+        std::optional<DWORD> setting;
+        unsigned modifiers;
+        bool windowsKey;
+        KeyAction action;  // the key-down's and the key-up's
+        bool masked;
     };
     const Case cases[] = {
-        {HC_ACTION, VK_SNAPSHOT, 0, KeyVerdict::Report},
-        {HC_ACTION, VK_SNAPSHOT, LLKHF_INJECTED | LLKHF_EXTENDED, KeyVerdict::Report},
-        {HC_ACTION, VK_SNAPSHOT, LLKHF_UP, KeyVerdict::Drop},
-        {3, VK_SNAPSHOT, 0, KeyVerdict::Drop},
-        {-1, VK_SNAPSHOT, 0, KeyVerdict::Drop},
-        {HC_ACTION, 'A', 0, KeyVerdict::PassOn},
-        {HC_ACTION, VK_SHIFT, LLKHF_UP, KeyVerdict::PassOn},
-        {-1, VK_CONTROL, 0, KeyVerdict::PassOn},
+        {missing, 0, false, KeyAction::Let, false},       {off, 0, false, KeyAction::Let, false},
+        {missing, Alt, false, KeyAction::Let, false},     {off, Ctrl, false, KeyAction::Let, false},
+        {on, 0, false, KeyAction::Swallow, false},        {DWORD{2}, 0, false, KeyAction::Swallow, false},
+        {on, Shift, false, KeyAction::Swallow, false},    {on, Ctrl, false, KeyAction::Swallow, false},
+        {on, Alt, false, KeyAction::Swallow, true},       {on, Ctrl | Shift, false, KeyAction::Let, false},
+        {on, Alt | Ctrl, false, KeyAction::Let, false},   {on, 0, true, KeyAction::Let, false},
+        {on, Shift, true, KeyAction::Let, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(JudgeKey(c.code, c.key, c.flags), c.verdict) << c.code << " " << c.key << " " << c.flags;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.setting.value_or(99)) + " mask " + std::to_string(c.modifiers) +
+                     (c.windowsKey ? " with Windows key" : ""));
+        for (const bool selection : {false, true}) {
+            KeyFilter filter;
+            KeyEvent down = Key(VK_SNAPSHOT, false, c.modifiers, selection, c.setting);
+            down.flags |= LLKHF_EXTENDED;
+            down.windowsKeyDown = c.windowsKey;
+            const KeyDecision pressed = filter.Judge(down);
+            EXPECT_EQ(pressed.action, c.action);
+            EXPECT_TRUE(pressed.reportSnapKey);
+            EXPECT_FALSE(pressed.endSelection);
+            EXPECT_EQ(pressed.maskModifierRelease, c.masked);
+
+            KeyEvent up = down;
+            up.flags |= LLKHF_UP;
+            const KeyDecision released = filter.Judge(up);
+            EXPECT_EQ(released.action, c.action);
+            EXPECT_FALSE(released.reportSnapKey);
+            EXPECT_FALSE(released.maskModifierRelease);
+        }
+    }
+}
+
+// Escape and Alt+F4 are taken, and end the selection, only while one runs;
+// every other key passes as before. The key-up follows its key-down.
+TEST(HookLogic, KeysThatEndASelection) {
+    struct Case {
+        const char* name;
+        KeyEvent down;
+        KeyAction action;
+        bool masked;
+    };
+    KeyEvent altFlagOnly = Key(VK_F4, false, 0, true);
+    altFlagOnly.flags = LLKHF_ALTDOWN;
+    KeyEvent windowsEscape = Key(VK_ESCAPE, false, 0, true);
+    windowsEscape.windowsKeyDown = true;
+    KeyEvent hookError = Key(VK_ESCAPE, false, 0, true);
+    hookError.code = -1;
+    const Case cases[] = {
+        {"Escape", Key(VK_ESCAPE, false, 0, true), KeyAction::Swallow, false},
+        {"Shift+Escape", Key(VK_ESCAPE, false, Shift, true), KeyAction::Swallow, false},
+        {"Windows+Escape", windowsEscape, KeyAction::Swallow, true},
+        {"Alt+F4", Key(VK_F4, false, Alt, true), KeyAction::Swallow, true},
+        {"Alt+F4 seen in the flags", altFlagOnly, KeyAction::Swallow, true},
+        {"Escape, no selection", Key(VK_ESCAPE, false), KeyAction::PassOn, false},
+        {"Alt+F4, no selection", Key(VK_F4, false, Alt), KeyAction::PassOn, false},
+        {"F4 alone", Key(VK_F4, false, 0, true), KeyAction::PassOn, false},
+        {"Ctrl+F4", Key(VK_F4, false, Ctrl, true), KeyAction::PassOn, false},
+        {"Enter", Key(VK_RETURN, false, 0, true), KeyAction::PassOn, false},
+        {"Alt+A", Key('A', false, Alt, true), KeyAction::PassOn, false},
+        {"Escape with a negative code", hookError, KeyAction::PassOn, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyFilter filter;
+        const KeyDecision pressed = filter.Judge(c.down);
+        EXPECT_EQ(pressed.action, c.action);
+        EXPECT_EQ(pressed.endSelection, c.action == KeyAction::Swallow);
+        EXPECT_EQ(pressed.maskModifierRelease, c.masked);
+        EXPECT_FALSE(pressed.reportSnapKey);
+        // The selection has ended by the time the key comes up.
+        KeyEvent up = c.down;
+        up.flags |= LLKHF_UP;
+        up.selectionRuns = false;
+        const KeyDecision released = filter.Judge(up);
+        EXPECT_EQ(released.action, c.action);
+        EXPECT_FALSE(released.endSelection);
+    }
+}
+
+// A key whose key-down was taken keeps being taken, repeats included, until
+// its release, whatever changed meanwhile; the next press is judged afresh.
+TEST(HookLogic, TakenKeysStayTakenUntilReleased) {
+    KeyFilter filter;
+    EXPECT_TRUE(filter.Judge(Key(VK_F4, false, Alt, true)).endSelection);
+    const KeyDecision repeat = filter.Judge(Key(VK_F4, false, 0, false));  // Alt let go, selection over
+    EXPECT_EQ(repeat.action, KeyAction::Swallow);
+    EXPECT_FALSE(repeat.endSelection);
+    EXPECT_EQ(filter.Judge(Key(VK_F4, true)).action, KeyAction::Swallow);
+    EXPECT_EQ(filter.Judge(Key(VK_F4, false, Alt)).action, KeyAction::PassOn);
+    EXPECT_EQ(filter.Judge(Key(VK_F4, true, Alt)).action, KeyAction::PassOn);
+
+    // Print Screen held while the setting is switched off.
+    EXPECT_EQ(filter.Judge(Key(VK_SNAPSHOT, false, 0, false, 1)).action, KeyAction::Swallow);
+    const KeyDecision held = filter.Judge(Key(VK_SNAPSHOT, false, 0, false, 0));
+    EXPECT_EQ(held.action, KeyAction::Swallow);
+    EXPECT_TRUE(held.reportSnapKey);
+    EXPECT_EQ(filter.Judge(Key(VK_SNAPSHOT, true, 0, false, 0)).action, KeyAction::Swallow);
+    EXPECT_EQ(filter.Judge(Key(VK_SNAPSHOT, false, 0, false, 0)).action, KeyAction::Let);
+    EXPECT_EQ(filter.Judge(Key(VK_SNAPSHOT, true, 0, false, 0)).action, KeyAction::Let);
+
+    // Print Screen with a hook error is neither reported nor handed on.
+    KeyEvent error = Key(VK_SNAPSHOT, false, 0, false, 1);
+    error.code = -1;
+    const KeyDecision failed = filter.Judge(error);
+    EXPECT_EQ(failed.action, KeyAction::Let);
+    EXPECT_FALSE(failed.reportSnapKey);
 }
 
 TEST(HookLogic, ModifierMaskTakesTheHighBitOnly) {
@@ -64,9 +178,11 @@ std::vector<WPARAM> snapKeys;
 std::vector<WPARAM> hookedMouse;
 std::vector<POINT> hookedPoints;
 std::vector<UINT> windowClicks;
+int endSelections = 0;
 
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SNAPKEY) snapKeys.push_back(wParam);
+    if (message == WM_ENDSELECTION) ++endSelections;
     if (message == WM_HOOKMOUSE) {
         hookedMouse.push_back(wParam);
         hookedPoints.push_back({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -135,6 +251,7 @@ struct HookThreadTest : ::testing::Test {
 
     void SetUp() override {
         snapKeys.clear();
+        endSelections = 0;
         hookedMouse.clear();
         windowClicks.clear();
         thread.emplace(main);
@@ -214,6 +331,145 @@ TEST_F(HookThreadTest, LeftClicksAreSwallowedOnlyWhileBlocked) {
     UnhookWindowsHookEx(observer);
     CloseHandle(clickBlockTaken);
     DestroyWindow(target);
+}
+
+// The keys that reach a window in front: (message, key) of each key message,
+// and the close and menu commands the keys would set off.
+std::vector<std::pair<UINT, WPARAM>> windowKeys;
+
+LRESULT CALLBACK KeyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_CLOSE: windowKeys.emplace_back(message, wParam); break;
+    case WM_SYSCOMMAND:
+        windowKeys.emplace_back(message, wParam & 0xFFF0);
+        break;
+    default: break;
+    }
+    if (message == WM_CLOSE) return 0;  // the window stays to be asked again
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool Reached(WPARAM key) {
+    for (const auto& [message, wParam] : windowKeys)
+        if (message != WM_SYSCOMMAND && wParam == key) return true;
+    return false;
+}
+
+bool Received(UINT message, WPARAM wParam) {
+    for (const auto& seen : windowKeys)
+        if (seen == std::pair{message, wParam}) return true;
+    return false;
+}
+
+// One key after the others shows that they have all been delivered.
+void SendKeysAndWait(std::initializer_list<std::pair<WORD, bool>> keys) {
+    windowKeys.clear();
+    // One injection per key, as a hand types them: what the hook injects
+    // after a key then comes before the next one.
+    for (const auto& key : keys) SendKeys({key});
+    SendKeys({{'Z', false}, {'Z', true}});
+    ASSERT_TRUE(WaitFor([] { return Received(WM_KEYUP, 'Z'); })) << "the closing key never arrived";
+}
+
+// Sets the system's Print Screen setting for the test, and removes it after.
+class SnippingSetting {
+public:
+    SnippingSetting() {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Keyboard", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_,
+                        nullptr);
+    }
+    ~SnippingSetting() {
+        RegDeleteValueA(key_, Name);
+        RegCloseKey(key_);
+    }
+    void Set(DWORD value) {
+        ASSERT_EQ(RegSetValueExA(key_, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+                  ERROR_SUCCESS);
+    }
+
+private:
+    static constexpr char Name[] = "PrintScreenKeyForSnippingEnabled";
+    HKEY key_ = nullptr;
+};
+
+struct KeyWindowTest : HookThreadTest {
+    HWND target = nullptr;
+
+    void SetUp() override {
+        HookThreadTest::SetUp();
+        target = MakeWindow("GrabnookTestKeys", KeyProc, WS_POPUP | WS_VISIBLE, nullptr, 300, 200, 200, 150);
+        SetForegroundWindow(target);
+        SetFocus(target);
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == target && GetFocus() == target; }));
+    }
+    void TearDown() override {
+        DestroyWindow(target);
+        HookThreadTest::TearDown();
+    }
+
+    void SelectionRuns(bool runs) {
+        clickBlockTaken = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        const HHOOK observer = SetWindowsHookExA(WH_GETMESSAGE, ObserveLoop, nullptr, thread->ThreadId());
+        thread->PostClickBlock(runs);
+        EXPECT_EQ(WaitForSingleObject(clickBlockTaken, 5000), WAIT_OBJECT_0);
+        UnhookWindowsHookEx(observer);
+        CloseHandle(clickBlockTaken);
+    }
+};
+
+TEST_F(KeyWindowTest, EscapeAndAltF4EndASelectionAndNeverReachTheWindowInFront) {
+    const WORD escape = VK_ESCAPE, f4 = VK_F4, alt = VK_MENU;
+    // No selection: both keys are the window's, and Alt+F4 asks it to close.
+    SendKeysAndWait({{escape, false}, {escape, true}, {alt, false}, {f4, false}, {f4, true}, {alt, true}});
+    EXPECT_TRUE(Received(WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_TRUE(Received(WM_SYSKEYDOWN, VK_F4));
+    EXPECT_TRUE(Received(WM_CLOSE, 0));
+    EXPECT_EQ(endSelections, 0);
+
+    SelectionRuns(true);
+    SendKeysAndWait({{escape, false}, {escape, true}});
+    EXPECT_FALSE(Reached(VK_ESCAPE));
+    EXPECT_TRUE(WaitFor([] { return endSelections == 1; }));
+    SendKeysAndWait({{alt, false}, {f4, false}, {f4, true}, {alt, true}});
+    EXPECT_FALSE(Reached(VK_F4));
+    EXPECT_FALSE(Received(WM_CLOSE, 0));
+    // Alt went by with a key between its press and release: no menu opened.
+    EXPECT_TRUE(Received(WM_SYSKEYUP, VK_MENU) || Received(WM_KEYUP, VK_MENU));
+    EXPECT_FALSE(Received(WM_SYSCOMMAND, SC_KEYMENU));
+    EXPECT_TRUE(WaitFor([] { return endSelections == 2; }));
+    // Other keys pass during a selection.
+    SendKeysAndWait({{VK_RETURN, false}, {VK_RETURN, true}, {f4, false}, {f4, true}});
+    EXPECT_TRUE(Received(WM_KEYDOWN, VK_RETURN));
+    EXPECT_TRUE(Received(WM_KEYDOWN, VK_F4));
+
+    SelectionRuns(false);
+    SendKeysAndWait({{escape, false}, {escape, true}});
+    EXPECT_TRUE(Received(WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_EQ(endSelections, 2);
+}
+
+// The setting is read at each press: switched on and off again without a
+// restart, the key is taken from the window in front and given back.
+TEST_F(KeyWindowTest, PrintScreenIsTakenWhileTheSystemToolWantsIt) {
+    const WORD snap = VK_SNAPSHOT;
+    SnippingSetting setting;
+    const struct {
+        DWORD value;
+        bool reaches;
+    } rounds[] = {{0, true}, {1, false}, {0, true}};
+    std::size_t reported = 0;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE("setting " + std::to_string(round.value));
+        setting.Set(round.value);
+        SendKeysAndWait({{snap, false}, {snap, true}});
+        EXPECT_EQ(Reached(VK_SNAPSHOT), round.reaches);
+        ++reported;
+        EXPECT_TRUE(WaitFor([&] { return snapKeys.size() == reported; })) << "not reported";
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The tray icon when the shell refuses it at first, as it often does at logon:
-// offered again at each retry tick until taken, and counted shown only then.
+// offered again at each retry tick until taken, and counted shown only then;
+// what it declares to the shell (tooltip, record size) and its one balloon.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "WineSupport.h"
@@ -15,10 +17,12 @@ namespace {
 
 // The shell as the tests play it: what it was asked, and its answers.
 std::vector<DWORD> asked;
+std::vector<NOTIFYICONDATAW> records;
 std::function<bool(DWORD action)> answer;
 
-BOOL WINAPI FakeShell(DWORD action, NOTIFYICONDATAA*) {
+BOOL WINAPI FakeShell(DWORD action, NOTIFYICONDATAW* data) {
     asked.push_back(action);
+    records.push_back(*data);
     return answer(action) ? TRUE : FALSE;
 }
 
@@ -43,6 +47,7 @@ HWND MakeOwner() {
 struct TrayIconTest : ::testing::Test {
     TrayIconTest() {
         asked.clear();
+        records.clear();
         ownersIcon = &icon;
     }
     ~TrayIconTest() override {
@@ -56,7 +61,7 @@ struct TrayIconTest : ::testing::Test {
     static void Pump(DWORD milliseconds) { test::WaitFor([] { return false; }, milliseconds); }
 
     HWND owner = MakeOwner();
-    TrayIcon icon{owner, LoadIcon(nullptr, IDI_APPLICATION), &FakeShell};
+    TrayIcon icon{owner, LoadIcon(nullptr, IDI_APPLICATION), L"Grabnook", &FakeShell};
 };
 
 constexpr DWORD Add = NIM_ADD, Modify = NIM_MODIFY, Delete = NIM_DELETE;
@@ -103,6 +108,37 @@ TEST_F(TrayIconTest, IconNeverTakenIsNotDeletedAndNoLongerOfferedAfterRemove) {
     Pump(3 * Tick);
     EXPECT_EQ(asked.size(), offered);
     for (const DWORD action : asked) EXPECT_NE(action, Delete);
+}
+
+// Every record names the tooltip, in the layout Windows 2000's shell takes;
+// the balloon waits for the shell to take the icon, comes once, and a
+// re-created taskbar gets the icon without it.
+TEST_F(TrayIconTest, IconDeclaresItsTooltipAndShowsItsBalloonOnce) {
+    int refusals = 2;
+    answer = [&](DWORD) { return refusals-- <= 0; };
+    icon.Show();
+    icon.ShowBalloon(L"Title", L"Some text");
+    EXPECT_EQ(asked, (std::vector<DWORD>{Add, Modify})) << "a balloon before the icon";
+    ASSERT_TRUE(test::WaitFor([&] { return icon.Shown(); }, 10 * Tick));
+    SendMessageA(owner, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_EQ(asked, (std::vector<DWORD>{Add, Modify, Add, Modify, Add}));
+
+    for (const NOTIFYICONDATAW& record : records) {
+        EXPECT_EQ(record.cbSize, NOTIFYICONDATAW_V2_SIZE);
+        EXPECT_EQ(record.hWnd, owner);
+        EXPECT_EQ(record.uFlags & (NIF_TIP | NIF_ICON | NIF_MESSAGE), UINT{NIF_TIP | NIF_ICON | NIF_MESSAGE});
+        EXPECT_EQ(std::wstring(record.szTip), L"Grabnook");
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ((records[i].uFlags & NIF_INFO) != 0, i == 3) << i;
+    const NOTIFYICONDATAW& balloon = records[3];
+    EXPECT_EQ(std::wstring(balloon.szInfoTitle), L"Title");
+    EXPECT_EQ(std::wstring(balloon.szInfo), L"Some text");
+    EXPECT_EQ(balloon.dwInfoFlags, DWORD{NIIF_INFO});
+
+    // Shown at once while the shell has the icon; a text too long is cut.
+    icon.ShowBalloon(L"T", std::wstring(300, L'x'));
+    ASSERT_EQ(asked.back(), Modify);
+    EXPECT_EQ(std::wstring(records.back().szInfo), std::wstring(255, L'x'));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ struct OsVersion {
     std::uint32_t major = 0;
     std::uint32_t minor = 0;
     std::uint8_t productType = 0;  // 1: workstation
+    std::uint32_t build = 0;
 };
 
 // The text of the label OSL; empty for systems without a name of their own.
