@@ -15,6 +15,8 @@ packages=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev nasm
     wine wine64 wine32:i386 xvfb x11-utils x11-xserver-utils imagemagick
     libgl1-mesa-dri libglx-mesa0 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
+    # The fonts the windows are laid out in, which wine-session.sh puts in each prefix.
+    fonts-wine
 )
 
 SUDO=""
