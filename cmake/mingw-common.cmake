@@ -14,12 +14,6 @@ endif()
 cmake_path(NORMAL_PATH GRABNOOK_DEPS_PREFIX)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GRABNOOK_DEPS_PREFIX)
 
-# Compiled code names its files relative to the checkout, wherever that lies,
-# in our program and in the libraries win32-deps.sh builds under build/.
-get_filename_component(GRABNOOK_CHECKOUT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
-set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${GRABNOOK_CHECKOUT}=.")
-set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${GRABNOOK_CHECKOUT}=.")
-
 # Search only the MinGW sysroot and our prefix, never the Linux host's libraries.
 set(CMAKE_FIND_ROOT_PATH /usr/${GRABNOOK_MINGW_TRIPLET} ${GRABNOOK_DEPS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

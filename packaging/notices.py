@@ -4,7 +4,8 @@ texts, read from the files themselves.
 
 Two kinds of origin are known. A library that scripts/win32-deps.sh built from
 a Debian source package has a folder under <deps prefix>/notices naming the
-archives it installed, with its licence texts (see keep_notices there). Any
+archives it installed and the patches of ours it was built with, with its
+licence texts (see keep_notices there). Any
 other file belongs to an installed Debian package (the MinGW-w64 runtime,
 zlib, GCC's runtime), whose copyright file Debian keeps. Files under the
 program's own build folder are ours."""
@@ -63,8 +64,11 @@ def built_libraries(deps_prefix):
         # debian/copyright first, then the upstream files by name.
         labels = ["debian/copyright"] + sorted(
             name for name in os.listdir(texts_dir) if os.path.isfile(os.path.join(texts_dir, name)))
-        origin = Origin(source, [f"Debian source package {source} {version}"],
-                        [(label, os.path.join(texts_dir, label)) for label in labels])
+        described = f"Debian source package {source} {version}"
+        patches = os.path.join(folder, "patches")
+        if os.path.exists(patches):
+            described += ", patched by Grabnook (" + ", ".join(_read(patches).split()) + " in Grabnook's source)"
+        origin = Origin(source, [described], [(label, os.path.join(texts_dir, label)) for label in labels])
         for archive in _read(os.path.join(folder, "archives")).split():
             origins[archive] = origin
     return origins

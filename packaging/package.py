@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Packs the built product into the release zip and prints the zip's path.
 
 Usage: package.py --program EXE --map LINK_MAP --deps-prefix DIR --readme README

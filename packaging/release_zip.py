@@ -10,7 +10,9 @@ _UNIX = 3
 
 def write_zip(path, entries, epoch):
     """Writes entries, (name, bytes) pairs, in their order, each dated epoch
-    (seconds, taken as UTC, as zip times carry no zone), deflated at level 9."""
+    (seconds, taken as UTC, as zip times carry no zone), deflated at level 9
+    by the zlib this interpreter's zlib module uses: the bytes are as fixed as
+    that library (scripts/package.sh runs Debian's interpreter for Debian's)."""
     date_time = time.gmtime(epoch)[:6]
     with zipfile.ZipFile(path, "w") as archive:
         for name, data in entries:

@@ -101,6 +101,13 @@ class Origins(unittest.TestCase):
         self.assertLess(text.index("----- LICENSE -----"), text.index('"this program uses Foo"'))
         self.assertNotIn("libours", text)
 
+    def test_a_library_built_with_our_patches_names_them(self):
+        write(os.path.join(self.prefix, "notices", "libfoo", "patches"),
+              "scripts/patches/foo-1.patch\nscripts/patches/foo-2.patch\n")
+        lines = notices_text("prog.exe", origins_of([self.foo], self.own, self.prefix)).splitlines()
+        self.assertIn("  Foo: Debian source package foo 1.2-3, patched by Grabnook (scripts/patches/foo-1.patch, "
+                      "scripts/patches/foo-2.patch in Grabnook's source)", lines)
+
 
 class BuiltProgram(unittest.TestCase):
     """The release's notices against the link map of the program in it."""
@@ -129,6 +136,11 @@ class BuiltProgram(unittest.TestCase):
         self.assertIn("This software is based in part on the work of the Independent JPEG Group.", lines)
         for text in ("GCC RUNTIME LIBRARY EXCEPTION", "the mingw-w64 project", "Jean-loup Gailly"):
             self.assertIn(text, self.notices)
+
+    def test_every_patch_of_ours_is_named(self):
+        patches = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "patches")
+        for name in os.listdir(patches):
+            self.assertIn(f"scripts/patches/{name}", self.notices)
 
 
 if __name__ == "__main__":

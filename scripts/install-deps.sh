@@ -10,9 +10,13 @@ packages=(
     cmake make g++ python3 pkg-config dpkg-dev git unzip
     libgtest-dev googletest libbenchmark-dev
     zlib1g-dev libjpeg62-turbo-dev libtiff-dev libopenjp2-7-dev libpng-dev
+    # Debian's unpatched libdeflate, which the tests hold our patched build to.
+    libdeflate0
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev nasm
     wine wine64 wine32:i386 xvfb x11-utils x11-xserver-utils imagemagick
     libgl1-mesa-dri libglx-mesa0 libgl1:i386 libgl1-mesa-dri:i386 libglx-mesa0:i386
+    # The fonts the windows are laid out in, which wine-session.sh puts in each prefix.
+    fonts-wine
 )
 
 SUDO=""

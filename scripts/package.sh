@@ -14,9 +14,11 @@ scripts/win32-deps.sh i686
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$(nproc)"
 
-# The folder holds the release of this build only.
+# The folder holds the release of this build only. Debian's interpreter: the
+# zip's entries are deflated by its zlib module, so by Debian's zlib, whatever
+# other python3 comes first on PATH.
 rm -rf "$root/build/release"
-python3 -B packaging/package.py \
+/usr/bin/python3 -B packaging/package.py \
     --program "$root/build/win32/src/grabnook.exe" --map "$root/build/win32/src/grabnook.map" \
     --deps-prefix "$root/build/win32-deps" --readme packaging/README.txt \
     --windres i686-w64-mingw32-windres --epoch "$(cat "$root/build/win32/source-date-epoch")" --out-dir "$root/build/release"

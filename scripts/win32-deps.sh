@@ -99,8 +99,10 @@ build() {
     shift
     local dir=$work/$name
     rm -rf "$dir"
+    # File names in the code relative to the checkout, as in our own (see CMakeLists.txt).
     logged cmake -S "$tree_dir" -B "$dir" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRABNOOK_DEPS_PREFIX="$prefix" \
+        -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=." -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=." \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@"
     logged cmake --build "$dir" -j "$jobs"
@@ -108,8 +110,7 @@ build() {
 }
 
 # What every library's build shares beyond its version: stamps carry it, so a
-# change here rebuilds them all (file paths mapped by the toolchain file,
-# notices kept).
+# change here rebuilds them all (file paths mapped, notices kept).
 recipe=mapped-paths-notices
 
 # library NAME VERSION: true when NAME at VERSION still has to be built.
@@ -119,6 +120,7 @@ library() {
     stamp=$stamps/$1-$2-$recipe
     log=$logs/$1.log
     tree=""
+    patches=()
     if [ -e "$stamp" ]; then
         echo "$deps: $current up to date"
         return 1
@@ -130,7 +132,8 @@ library() {
 # keep_notices [FILE...]: copies the current library's licence texts from its
 # Debian source tree into the prefix: debian/copyright, the upstream licence
 # files at the top of the tree, and the FILEs its licence points to. The
-# archives it installed and the Debian source's name and version go with them.
+# archives it installed, the Debian source's name and version and the patches
+# of ours it was built with ($patches) go with them.
 keep_notices() {
     local dir=$prefix/notices/$name
     rm -rf "$dir"
@@ -143,6 +146,7 @@ keep_notices() {
     dpkg-parsechangelog -l "$tree/debian/changelog" -S Source >"$dir/source"
     dpkg-parsechangelog -l "$tree/debian/changelog" -S Version >>"$dir/source"
     sed -n 's|.*/||; /\.a$/p' "$work/$name/install_manifest.txt" | sort >"$dir/archives"
+    [ ${#patches[@]} -eq 0 ] || printf '%s\n' "${patches[@]}" >"$dir/patches"
 }
 
 # built [FILE...]: marks the current library built, replacing the stamp of an
@@ -155,14 +159,17 @@ built() {
 }
 
 # The PNG writer's deflate. Patched (see the patch's own note) so a stream
-# can be deflated in pieces on several threads; the stamp names the patch.
+# can be deflated in pieces on several threads; the stamp names the patch,
+# and that its notices name it too.
 # 1.14 has only a Makefile; the static library alone is built and installed.
-if library libdeflate 1.14-pieces-$(sha1sum <"$root/scripts/patches/libdeflate-1.14-pieces.patch" | cut -c1-8); then
+patch=scripts/patches/libdeflate-1.14-pieces.patch
+if library libdeflate 1.14-pieces-$(sha1sum <"$root/$patch" | cut -c1-8)-named; then
+    patches=("$patch")
     fetch libdeflate 1.14
     dir=$work/$name
     rm -rf "$dir"
     cp -a "$tree" "$dir"
-    logged patch -d "$dir" -p1 -i "$root/scripts/patches/libdeflate-1.14-pieces.patch"
+    logged patch -d "$dir" -p1 -i "$root/$patch"
     # For MinGW the Makefile would call it libdeflatestatic.lib.
     logged make -C "$dir" -j "$jobs" CC="$cc" AR="$ar" STATIC_LIB_SUFFIX=.a libdeflate.a
     logged install -D -m 644 "$dir/libdeflate.a" "$prefix/lib/libdeflate.a"

@@ -44,6 +44,17 @@ wine_session_start() {
         mkdir -p "$WINEPREFIX"
         "$WINELOADER" wineboot -i >/dev/null 2>&1
     fi
+    # The fonts the program's windows are laid out in: Wine's metric twin of
+    # MS Sans Serif and Marlett, which draws the caption buttons (Debian's
+    # fonts-wine). This Wine reads them only from the prefix's own folder, not
+    # from its data folder; unchanged files stay as they are, so Wine does not
+    # take stock of its fonts anew each time.
+    local fonts font
+    fonts=$(dpkg -L fonts-wine 2>/dev/null | grep -E '/(sserif[ef]\.fon|marlett\.ttf)$') ||
+        { echo "fonts-wine is missing: run scripts/install-deps.sh" >&2; return 1; }
+    for font in $fonts; do
+        cp -pu "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+    done
     # Without a window manager Wine must draw the window frames itself.
     "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
     # Wine sees the monitors of a split display through Xinerama, the right

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <stdexcept>
 
 #include "output/WorkerThreads.h"
 
@@ -20,8 +21,9 @@ namespace {
 // so the threads keep busy while the oldest piece is written out.
 constexpr std::size_t kPiecesPerThread = 2;
 
-// Deflate with a 32 KiB window, and the level flags of zlib's level 7 that
-// these files have always carried: the flags only describe, nothing reads them.
+// Deflate with a 32 KiB window (78), and FLEVEL 3 (DA), "slowest algorithm",
+// as zlib marks its levels 7 to 9: a hint to anyone who might recompress the
+// stream, which inflaters ignore.
 constexpr std::uint8_t kZlibHeader[] = {0x78, 0xDA};
 
 // One piece on its way: filled and deflated by whoever takes it, written out
@@ -30,7 +32,11 @@ struct Piece {
     std::vector<std::uint8_t> input;  // bytes from before the piece, then the piece
     std::size_t windowBytes = 0;      // how many of them come before the piece
     bool last = false;
-    std::vector<std::uint8_t> output;
+    // Room for the compressor's bound, kept from piece to piece and never
+    // filled beforehand: the compressor writes every byte that is used.
+    std::unique_ptr<std::uint8_t[]> output;
+    std::size_t outputRoom = 0;
+    std::size_t outputSize = 0;
     std::uint32_t adler = 0;
     std::exception_ptr error;
     // Set, and then released, by a helper once the piece is done.
@@ -40,6 +46,7 @@ struct Piece {
     bool collected = false;
 
     std::span<const std::uint8_t> Data() const { return std::span(input).subspan(windowBytes); }
+    std::span<const std::uint8_t> Output() const { return {output.get(), outputSize}; }
 };
 
 // libdeflate's compressor, kept for every piece a thread deflates.
@@ -56,11 +63,18 @@ public:
     void Deflate(Piece& piece) {
         const std::span<const std::uint8_t> data = piece.Data();
         piece.adler = libdeflate_adler32(1, data.data(), data.size());
-        // The bound holds whatever the data, so the call cannot run out of room.
-        piece.output.resize(libdeflate_deflate_compress_bound(compressor_.get(), data.size()));
-        piece.output.resize(libdeflate_deflate_compress_piece(compressor_.get(), data.data(), data.size(),
-                                                              piece.windowBytes, piece.last, piece.output.data(),
-                                                              piece.output.size()));
+        const std::size_t bound = libdeflate_deflate_compress_bound(compressor_.get(), data.size());
+        if (piece.outputRoom < bound) {
+            piece.output.reset(new std::uint8_t[bound]);
+            piece.outputRoom = bound;
+        }
+        piece.outputSize = libdeflate_deflate_compress_piece(compressor_.get(), data.data(), data.size(),
+                                                             piece.windowBytes, piece.last, piece.output.get(),
+                                                             piece.outputRoom);
+        // 0 means "no room", which the bound rules out; even an empty piece
+        // takes bytes. Passed on, it would drop the piece from the stream.
+        if (piece.outputSize == 0)
+            throw std::runtime_error("deflate ran out of room within its own bound");
     }
 
 private:
@@ -107,7 +121,7 @@ public:
             Piece& piece = Collect(index, helpers);
             if (piece.error)
                 std::rethrow_exception(piece.error);
-            out.Write(piece.output);
+            out.Write(piece.Output());
             adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.Data().size()));
             // The slot is free for the piece that comes round to it next.
             piece.collected = false;

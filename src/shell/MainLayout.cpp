@@ -95,8 +95,11 @@ const Placed Controls[] = {
 
     {Form, {"BUTTON", "About", GroupBox, AboutGroup.x, AboutGroup.y, GroupWidth, 97, ids::AboutGB}},
     {AboutGroup, {"STATIC", "", SS_ICON, 8, 12, 32, 32, ids::Image1}},
-    {AboutGroup, {"STATIC", "Grabnook", Label, 46, 14, 52, LabelHeight, ids::ProgNameL}, Font::Bold},
-    {AboutGroup, {"STATIC", "...", Label, 100, 14, 36, LabelHeight, ids::VersionL}},
+    // In bold the name takes 55 px at 96 DPI and 68 at 120: its label is that
+    // wide, and the version label, as wide as "1.0.0.0" needs, starts at 104
+    // rather than 100, so that a gap parts the two at every DPI.
+    {AboutGroup, {"STATIC", "Grabnook", Label, 46, 14, 55, LabelHeight, ids::ProgNameL}, Font::Bold},
+    {AboutGroup, {"STATIC", "...", Label, 104, 14, 34, LabelHeight, ids::VersionL}},
     {AboutGroup, {"STATIC", "Grabnook team", Label, 46, 28, 84, LabelHeight, ids::AuthorL}},
     {AboutGroup, {"STATIC", "", SS_BITMAP | SS_NOTIFY, 138, 12, 88, 31, ids::DonateI}},
     {AboutGroup, {"STATIC", "", SS_ICON, 8, 46, 16, 16, ids::SystemIconI}},

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "SystemDpi.h"
 #include "TestWindows.h"
 #include "shell/ControlIds.h"
+#include "win/Handles.h"
 
 namespace grabnook::e2e {
 namespace {
@@ -137,6 +139,130 @@ TEST_P(WindowScalingTest, EveryPlaceAndSizeScalesByTheSystemDpi) {
         EXPECT_EQ(PlaceAndHeight(BoxInParent(GetDlgItem(keys, label.id))),
                   PlaceAndHeight(Scaled({Window, label.x, label.y, 0, 13}, scale)))
             << label.id;
+}
+
+// The windows' font as the program makes it: "MS Sans Serif" at 8 points,
+// at the DPI the program started with, measured in a DC of the test's own.
+class CaptionMeter {
+public:
+    explicit CaptionMeter(int dpi)
+        : dc_(CreateCompatibleDC(nullptr)), normal_(Font(dpi, FW_NORMAL)), bold_(Font(dpi, FW_BOLD)),
+          box_(12 * dpi / 96 + 1) {
+        const win::SelectGuard font(dc_.get(), normal_.get());
+        INT digit = 0;
+        GetCharWidth32W(dc_.get(), L'0', L'0', &digit);
+        gap_ = digit / 2;
+    }
+
+    LONG TextWidth(const std::wstring& text, bool bold) const {
+        const win::SelectGuard font(dc_.get(), bold ? bold_.get() : normal_.get());
+        SIZE extent{};
+        GetTextExtentPoint32W(dc_.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+        return extent.cx;
+    }
+    // What a radio button or check box puts before its text: its box, 13 px
+    // at 96 DPI and grown with it, and a gap of half a digit.
+    LONG BoxAndGap() const { return box_ + gap_; }
+
+    // The face and size the windows' font came out as in this prefix.
+    std::wstring Face() const {
+        const win::SelectGuard font(dc_.get(), normal_.get());
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc_.get(), LF_FACESIZE, face);
+        return face;
+    }
+    TEXTMETRICW Metrics() const {
+        const win::SelectGuard font(dc_.get(), normal_.get());
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc_.get(), &metrics);
+        return metrics;
+    }
+
+private:
+    static win::unique_hfont Font(int dpi, int weight) {
+        return win::unique_hfont(CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                             DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif"));
+    }
+
+    win::unique_mem_dc dc_;
+    win::unique_hfont normal_, bold_;
+    LONG box_;
+    LONG gap_ = 0;
+};
+
+// Read through the W call, which gives the text whether the window is an A
+// or a W window.
+std::wstring Caption(HWND control) {
+    wchar_t text[512] = {};
+    SendMessageW(control, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::vector<HWND> Children(HWND window) {
+    std::vector<HWND> children;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// The room a control leaves its caption, or nothing for a control whose text
+// is no caption (an edit box's value, the status bar's messages).
+std::optional<LONG> CaptionRoom(HWND control, const CaptionMeter& meter) {
+    RECT client{};
+    GetClientRect(control, &client);
+    const std::string className = ClassOf(control);
+    const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    if (lstrcmpiA(className.c_str(), "Static") == 0) return client.right;
+    if (lstrcmpiA(className.c_str(), "Button") != 0) return std::nullopt;
+    switch (style & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE: return client.right - meter.BoxAndGap();
+    default: return client.right;
+    }
+}
+
+// Every caption of the main window shows whole in the font it was laid out
+// for: a label as wide as its text at least, a radio button or check box as
+// its text and its box.
+TEST_P(WindowScalingTest, EveryCaptionFitsItsControl) {
+    const int dpi = static_cast<int>(GetParam().dpi);
+    const CaptionMeter meter(dpi);
+    ASSERT_EQ(meter.Face(), L"MS Sans Serif") << "the prefix lacks the font the windows are laid out in";
+    if (dpi == 96) {
+        const TEXTMETRICW metrics = meter.Metrics();
+        EXPECT_EQ(metrics.tmHeight, 13);
+        EXPECT_EQ(metrics.tmAveCharWidth, 5);
+    }
+    WriteSettings({});
+    const Grabnook& grabnook = StartProgram();
+
+    std::size_t captions = 0;
+    for (const HWND control : Children(grabnook.MainWindow())) {
+        const std::wstring caption = Caption(control);
+        const std::optional<LONG> room = CaptionRoom(control, meter);
+        if (caption.empty() || !room) continue;
+        ++captions;
+        EXPECT_LE(meter.TextWidth(caption, GetDlgCtrlID(control) == ids::ProgNameL), *room)
+            << "control " << GetDlgCtrlID(control) << " clips its caption";
+    }
+    // Group boxes, radio buttons, check boxes and labels.
+    EXPECT_GE(captions, 25u);
 }
 
 INSTANTIATE_TEST_SUITE_P(LogPixels, WindowScalingTest,

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <random>
 #include <stdexcept>
 #include <vector>
 
+#include "DeflateInputs.h"
+#include "DeflateReference.h"
 #include "MemorySink.h"
-#include "ZlibReference.h"
 #include "output/PieceDeflate.h"
 
 using grabnook::DeflateInPieces;
@@ -53,30 +53,6 @@ std::vector<std::uint8_t> Joined(const Pieces& pieces) {
     for (const auto& piece : pieces)
         joined.insert(joined.end(), piece.begin(), piece.end());
     return joined;
-}
-
-// Text-like bytes: words drawn from a small vocabulary, so matches reach
-// back across piece boundaries.
-std::vector<std::uint8_t> Words(std::size_t size, std::uint32_t seed) {
-    static const char* const kWords[] = {"grab ", "screen ", "window ", "pixel ", "row ", "piece ", "deflate "};
-    std::mt19937 random(seed);
-    std::vector<std::uint8_t> bytes;
-    while (bytes.size() < size) {
-        const char* word = kWords[random() % std::size(kWords)];
-        bytes.insert(bytes.end(), word, word + std::char_traits<char>::length(word));
-        if (random() % 5 == 0)
-            bytes.push_back(static_cast<std::uint8_t>(random()));
-    }
-    bytes.resize(size);
-    return bytes;
-}
-
-std::vector<std::uint8_t> Noise(std::size_t size, std::uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<std::uint8_t> bytes(size);
-    for (auto& byte : bytes)
-        byte = static_cast<std::uint8_t>(random());
-    return bytes;
 }
 
 }  // namespace

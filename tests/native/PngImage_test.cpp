@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DeflateReference.h"
 #include "MemorySink.h"
 #include "TempDir.h"
 #include "TestRasters.h"
-#include "ZlibReference.h"
 #include "output/Error.h"
 #include "output/PngImage.h"
 

@@ -3,10 +3,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "FailingFrontBuffer.h"
 #include "FakeCaptureHost.h"
+#include "MissingDirect3D.h"
 #include "WineSupport.h"
 #include "capture/CaptureController.h"
 #include "grab/Grabbers.h"
@@ -104,33 +107,53 @@ struct Direct3DHost : FakeCaptureHost {
     const GrabContext& context;
 };
 
-// A front buffer that cannot be read gives no picture: no file, the clipboard
-// as it was, no sound, and no "O.K." left over from the capture before.
-TEST_F(D3DGrabberTest, UnreadableFrontBufferGivesNoPictureNoSoundAndNoOk) {
-    for (const Control destination : {Control::ToFileRB, Control::ToClipboardRB}) {
-        SCOPED_TRACE(destination == Control::ToFileRB ? "to a file" : "to the clipboard");
-        Direct3DHost host(context);
-        host.panel.CheckOnly({Control::D3DRB, destination, Control::BMPRB, Control::SoundCB});
-        CaptureController controller(host);
-        controller.State().saveDirectory = dir.Path();
-        statuses = {"O.K."};
-        PutClipboardText("before");
-        const std::size_t files = dir.Files().size();
+// A Direct3D capture that gives no picture is no capture: no file, the
+// clipboard as it was, no sound, and on the status bar the reason, if any, in
+// place of an "O.K." left over from the capture before. Each fault lasts for
+// one capture; the same capture after it is a capture.
+TEST_F(D3DGrabberTest, NoPictureMeansNoFileNoClipboardNoSoundAndNoOk) {
+    const struct {
+        const char* fault;
+        void (*during)(const std::function<void()>& capture);
+        std::string status;
+    } faults[] = {
+        {"front buffer unreadable",
+         [](const std::function<void()>& capture) {
+             const FailingFrontBuffer failing;
+             capture();
+         },
+         ""},
+        // As on Windows 2000 and XP without DirectX 9.
+        {"no Direct3D 9",
+         [](const std::function<void()>& capture) {
+             const MissingDirect3D missing;
+             capture();
+         },
+         "DirectX not found!"},
+    };
+    for (const auto& fault : faults) {
+        for (const Control destination : {Control::ToFileRB, Control::ToClipboardRB}) {
+            SCOPED_TRACE(fault.fault);
+            SCOPED_TRACE(destination == Control::ToFileRB ? "to a file" : "to the clipboard");
+            Direct3DHost host(context);
+            host.panel.CheckOnly({Control::D3DRB, destination, Control::BMPRB, Control::SoundCB});
+            CaptureController controller(host);
+            controller.State().saveDirectory = dir.Path();
+            statuses = {"O.K."};
+            PutClipboardText("before");
+            const std::size_t files = dir.Files().size();
 
-        {
-            const FailingFrontBuffer failing;
-            controller.WMSnapKey(1);  // Shift+Print Screen
+            fault.during([&] { controller.WMSnapKey(1); });  // Shift+Print Screen
+
+            EXPECT_EQ(host.log, (EventLog{"hide", "grab d3d"}));
+            EXPECT_EQ(statuses.back(), fault.status);
+            EXPECT_EQ(dir.Files().size(), files);
+            EXPECT_EQ(ClipboardText(), "before");
+
+            host.log.clear();
+            controller.WMSnapKey(1);
+            EXPECT_EQ(host.log, (EventLog{"hide", "grab d3d", "sound"}));
         }
-
-        EXPECT_EQ(host.log, (EventLog{"hide", "grab d3d"}));
-        EXPECT_EQ(statuses.back(), "");
-        EXPECT_EQ(dir.Files().size(), files);
-        EXPECT_EQ(ClipboardText(), "before");
-
-        // The same capture with the front buffer readable again is a capture.
-        host.log.clear();
-        controller.WMSnapKey(1);
-        EXPECT_EQ(host.log, (EventLog{"hide", "grab d3d", "sound"}));
     }
 }
 
