@@ -29,7 +29,9 @@ TEST_F(Direct3DTest, FileEqualsTheGdiCaptureAndTheStatusBarSaysOk) {
     EXPECT_EQ(grabnook.StatusText(), "") << "GDI captures leave the status bar alone";
     grabnook.Click(Control::D3DRB);
     PressPrintScreen(ShiftKey);
-    const std::vector<std::string> names = WaitForCaptures(2);
+    // The first Direct3D capture loads the runtime and the GL driver behind
+    // it: far slower than a step where the 32-bit program runs emulated.
+    const std::vector<std::string> names = WaitForCaptures(2, 3 * StepTimeout);
     ASSERT_EQ(names.size(), 2u);
     grabnook.Sync();
 

@@ -53,7 +53,7 @@ Grabnook& GrabnookTest::StartProgram() {
     return *program;
 }
 
-std::vector<std::string> GrabnookTest::WaitForCaptures(std::size_t count) {
+std::vector<std::string> GrabnookTest::WaitForCaptures(std::size_t count, milliseconds timeout) {
     std::vector<std::string> names;
     WaitUntil(
         [&] {
@@ -63,7 +63,7 @@ std::vector<std::string> GrabnookTest::WaitForCaptures(std::size_t count) {
                 if (!IsClosedFile(folder.PathOf(name))) return false;
             return true;
         },
-        StepTimeout);
+        timeout);
     return names;
 }
 

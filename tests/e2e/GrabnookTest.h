@@ -26,7 +26,7 @@ protected:
     // Starts the program and waits until it watches Print Screen.
     Grabnook& StartProgram();
     // Waits until the folder holds count captures; returns their names.
-    std::vector<std::string> WaitForCaptures(std::size_t count);
+    std::vector<std::string> WaitForCaptures(std::size_t count, milliseconds timeout = StepTimeout);
 
     TestFolder folder;
     std::optional<Grabnook> program;
