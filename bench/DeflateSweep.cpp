@@ -5,10 +5,14 @@
 // writer's search.
 //
 //   grabnook_deflate_sweep [runs] [picture]...
+//   grabnook_deflate_sweep --once way|libpng|none picture size
 //
 // Default: 3 timed runs of each side per cell, by turns; every picture but
 // noise, at 1920x1080 and 3840x2160. CPU time, not wall time: on a shared
 // machine it is steadier, and the writer's threads divide it, not add to it.
+// --once saves one picture ("text 1080" say) once, by way number (from 0, as
+// the table lists them) or by libpng, or only draws it (none): the
+// instructions callgrind counts for a save are its count less that of none.
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +105,25 @@ Cell Measure(const Raster& raster, const DeflateSearch& search, const std::vecto
             Median(ours) / Median(libpng), PngPixels(sink.bytes) == PngPixels(libpngFile)};
 }
 
+int SaveOnce(const std::string& way, const std::string& name, std::uint32_t height) {
+    for (const Picture& picture : ScreenPictures(height * 16 / 9, height)) {
+        if (picture.name != name)
+            continue;
+        if (way == "none")
+            return 0;  // the picture alone, to take off the counts of the others
+        if (way == "libpng")
+            return PngDirect(picture.raster).empty();
+        TPNGObject png;
+        png.SetDeflateSearch(Ways().at(static_cast<std::size_t>(std::stoul(way))).search);
+        png.Assign(picture.raster);
+        VectorSink sink;
+        png.SaveToStream(sink);
+        std::printf("%zu bytes\n", sink.bytes.size());
+        return 0;
+    }
+    return 1;
+}
+
 int Run(int runs, const std::vector<std::string>& only) {
     std::vector<Picture> pictures;
     for (const auto& [width, height] : {std::pair{1920u, 1080u}, std::pair{3840u, 2160u}})
@@ -146,6 +169,8 @@ int Run(int runs, const std::vector<std::string>& only) {
 }  // namespace grabnook::bench
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--once")
+        return grabnook::bench::SaveOnce(argv[2], argv[3], static_cast<std::uint32_t>(std::atoi(argv[4])));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     return grabnook::bench::Run(runs, std::vector<std::string>(argv + std::min(argc, 2), argv + argc));
 }

@@ -21,10 +21,10 @@ public:
     // How libdeflate searches the image data for matches: its level 7's
     // lazy search at that level's depth, with runs found by where they end
     // and the longest nice length. On the benchmark's pictures, at 1080p and
-    // 4K, files are 4 to 10 % smaller than libpng's at zlib's level 7, where
-    // libdeflate's level 7 is up to 4.5 % larger on text, in about the CPU
-    // time of level 7 and half that of level 8, which is 0.2 % smaller on
-    // the mixed picture only. bench/results has the sweep.
+    // 4K, files come out 3.9 to 10 % smaller than libpng's at zlib's level 7
+    // (libdeflate's level 7 is up to 4.5 % larger on text, and level 8 only
+    // 0.2 % smaller on the mixed picture, in CPU time like libpng's), for
+    // about two thirds of libpng's CPU time. bench/results has the sweep.
     static constexpr DeflateSearch kDeflateSearch{7, 100, 258, true};
 
     // How many rows go into one piece of filtered data: about a sixteenth of
