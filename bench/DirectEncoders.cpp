@@ -191,7 +191,8 @@ std::vector<std::uint8_t> SubFilteredRows(const Raster& raster) {
 }
 
 std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered, const DeflateSearch& search) {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor_tuned(search.level, search.depth, search.niceLength, search.runEnds);
+    libdeflate_compressor* compressor =
+        libdeflate_alloc_compressor_tuned(search.level, search.depth, search.niceLength, search.runEnds);
     if (!compressor)
         Fail("libdeflate_alloc_compressor_tuned failed");
     std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, filtered.size()));

@@ -248,7 +248,8 @@ Raster Mixed(std::uint32_t width, std::uint32_t height) {
                     {Desktop(width - w, height - h), w, h}};
     for (const auto& q : quarters)
         for (std::uint32_t y = 0; y < q.quarter.Height(); ++y)
-            std::copy_n(q.quarter.Row(y), std::size_t{q.quarter.Width()} * 4, raster.Row(q.y + y) + std::size_t{q.x} * 4);
+            std::copy_n(q.quarter.Row(y), std::size_t{q.quarter.Width()} * 4,
+                        raster.Row(q.y + y) + std::size_t{q.x} * 4);
     return raster;
 }
 

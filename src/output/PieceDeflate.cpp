@@ -46,7 +46,8 @@ struct Piece {
 class PieceCompressor {
 public:
     explicit PieceCompressor(const DeflateSearch& search)
-        : compressor_(libdeflate_alloc_compressor_tuned(search.level, search.depth, search.niceLength, search.runEnds)) {
+        : compressor_(
+              libdeflate_alloc_compressor_tuned(search.level, search.depth, search.niceLength, search.runEnds)) {
         // With valid settings only a lack of memory can fail.
         if (!compressor_)
             throw std::bad_alloc();
