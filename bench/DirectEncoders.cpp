@@ -190,10 +190,11 @@ std::vector<std::uint8_t> SubFilteredRows(const Raster& raster) {
     return out;
 }
 
-std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered, int level) {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered, const DeflateSearch& search) {
+    libdeflate_compressor* compressor =
+        libdeflate_alloc_compressor_tuned(search.level, search.depth, search.niceLength, search.runEnds);
     if (!compressor)
-        Fail("libdeflate_alloc_compressor failed");
+        Fail("libdeflate_alloc_compressor_tuned failed");
     std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, filtered.size()));
     const std::size_t size = libdeflate_zlib_compress(compressor, filtered.data(), filtered.size(), out.data(), out.size());
     libdeflate_free_compressor(compressor);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "output/PieceDeflate.h"
 #include "output/Raster.h"
 
 namespace grabnook::bench {
@@ -33,8 +34,9 @@ std::vector<std::uint8_t> Jp2Direct(const Raster& raster, int quality);
 // Sub-filtered red-green-blue row each.
 std::vector<std::uint8_t> SubFilteredRows(const Raster& raster);
 
-// libdeflate alone over those bytes in one call at `level`: what the PNG
-// writer's deflate costs on one thread. Returns the zlib stream's size.
-std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered, int level);
+// libdeflate alone over those bytes in one call, searching as `search`
+// says: what the PNG writer's deflate costs on one thread. Returns the zlib
+// stream's size.
+std::size_t DeflateFloor(const std::vector<std::uint8_t>& filtered, const DeflateSearch& search);
 
 }  // namespace grabnook::bench

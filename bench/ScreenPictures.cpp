@@ -67,6 +67,27 @@ public:
                     Put(raster, x + column, y + row, ink);
     }
 
+    // As Draw, with the edges of the strokes smoothed into the paper as
+    // font smoothing does: the pixels beside a stroke take a shade between.
+    void DrawSmooth(Raster& raster, std::uint32_t x, std::uint32_t y, unsigned letter, Colour ink,
+                    Colour paper) const {
+        const auto& glyph = glyphs_[letter % glyphs_.size()];
+        auto between = [&](unsigned inkPart) {
+            auto mix = [&](std::uint8_t i, std::uint8_t p) {
+                return static_cast<std::uint8_t>((i * inkPart + p * (4 - inkPart)) / 4);
+            };
+            return Colour{mix(ink.red, paper.red), mix(ink.green, paper.green), mix(ink.blue, paper.blue)};
+        };
+        for (std::uint32_t row = 0; row < kHeight; ++row)
+            for (std::uint32_t column = 0; column < kWidth + 1; ++column) {
+                const unsigned bits = glyph[row] << 1;  // bit column + 1 is this pixel
+                if (bits & (2u << column))
+                    Put(raster, x + column, y + row, ink);
+                else if (const unsigned beside = ((bits >> column) & 1) + ((bits >> (column + 2)) & 1))
+                    Put(raster, x + column, y + row, between(beside));
+            }
+    }
+
     // Lines of words from left to right, wrapped at the right edge.
     void Write(Raster& raster, std::uint32_t x0, std::uint32_t y0, std::uint32_t w, std::uint32_t h,
                Colour ink, std::mt19937& random) const {
@@ -95,6 +116,68 @@ Raster TextPage(std::uint32_t width, std::uint32_t height) {
     // Some links and headings in colour.
     for (std::uint32_t y = 30; y + 16 < height; y += 160)
         font.Write(raster, 40, y, width / 3, 16, {0, 70, 200}, random);
+    return raster;
+}
+
+// A code editor in a dark theme: a gutter of line numbers, indented lines
+// of words in the colours of their kinds, smoothed glyphs.
+Raster CodeEditor(std::uint32_t width, std::uint32_t height) {
+    constexpr Colour paper{30, 30, 30}, gutter{37, 37, 38}, numbers{133, 133, 133};
+    constexpr Colour kinds[] = {{86, 156, 214}, {206, 145, 120}, {106, 153, 85}, {220, 220, 170}, {212, 212, 212}};
+    Raster raster(width, height, RasterFormat::Bgrx32);
+    Fill(raster, 0, 0, width, height, paper);
+    Fill(raster, 0, 0, 60, height, gutter);
+    std::mt19937 random(13);
+    const Font font;
+    unsigned indent = 0;
+    for (std::uint32_t y = 4, line = 1; y + Font::kHeight <= height; y += 18, ++line) {
+        for (std::uint32_t digit = 0, n = line; n > 0; n /= 10, ++digit)
+            font.DrawSmooth(raster, 44 - digit * Font::kWidth, y, n % 10, numbers, gutter);
+        indent = std::min(6u, Below(random, 3) == 0 ? indent + 1 : indent - std::min(indent, Below(random, 2)));
+        if (Below(random, 8) == 0)
+            continue;  // a blank line
+        std::uint32_t x = 72 + indent * 4 * Font::kWidth;
+        const std::uint32_t lineEnd = std::min(width, x + 120 + Below(random, 700));
+        while (x + Font::kWidth * 3 < lineEnd) {
+            const Colour ink = kinds[Below(random, std::size(kinds))];
+            const std::uint32_t letters = 2 + Below(random, 10);
+            for (std::uint32_t i = 0; i < letters && x + Font::kWidth <= lineEnd; ++i, x += Font::kWidth)
+                font.DrawSmooth(raster, x, y, 90 + Below(random, 60), ink, paper);
+            x += Font::kWidth;
+        }
+    }
+    return raster;
+}
+
+// A terminal: light grey output on black, with coloured prompts and
+// listings in columns.
+Raster Terminal(std::uint32_t width, std::uint32_t height) {
+    constexpr Colour paper{12, 12, 12}, text{204, 204, 204}, prompt{19, 161, 14}, path{59, 120, 255};
+    Raster raster(width, height, RasterFormat::Bgrx32);
+    Fill(raster, 0, 0, width, height, paper);
+    std::mt19937 random(17);
+    const Font font;
+    auto word = [&](std::uint32_t x, std::uint32_t y, std::uint32_t letters, Colour ink, unsigned first) {
+        for (std::uint32_t i = 0; i < letters && x + Font::kWidth <= width; ++i, x += Font::kWidth)
+            font.DrawSmooth(raster, x, y, first + Below(random, 40), ink, paper);
+        return x + Font::kWidth;
+    };
+    for (std::uint32_t y = 2; y + Font::kHeight <= height; y += 16) {
+        switch (Below(random, 4)) {
+        case 0: {  // a prompt and a command
+            std::uint32_t x = word(4, y, 10, prompt, 150);
+            x = word(x, y, 6 + Below(random, 12), path, 190);
+            word(x, y, 3 + Below(random, 40), text, 0);
+            break;
+        }
+        case 1:  // a listing in columns
+            for (std::uint32_t x = 4; x + 20 * Font::kWidth <= width; x += 20 * Font::kWidth)
+                word(x, y, 4 + Below(random, 14), Below(random, 3) == 0 ? path : text, 0);
+            break;
+        default:  // output, up to the whole width
+            word(4, y, Below(random, (width - 8) / Font::kWidth), text, 0);
+        }
+    }
     return raster;
 }
 
@@ -153,6 +236,23 @@ Raster Wallpaper(std::uint32_t width, std::uint32_t height) {
     return raster;
 }
 
+// Four screenshots in one, as the quarters of the screen: a code editor,
+// a text page, a terminal and a desktop.
+Raster Mixed(std::uint32_t width, std::uint32_t height) {
+    Raster raster(width, height, RasterFormat::Bgrx32);
+    const std::uint32_t w = width / 2, h = height / 2;
+    const struct {
+        Raster quarter;
+        std::uint32_t x, y;
+    } quarters[] = {{CodeEditor(w, h), 0, 0}, {TextPage(width - w, h), w, 0}, {Terminal(w, height - h), 0, h},
+                    {Desktop(width - w, height - h), w, h}};
+    for (const auto& q : quarters)
+        for (std::uint32_t y = 0; y < q.quarter.Height(); ++y)
+            std::copy_n(q.quarter.Row(y), std::size_t{q.quarter.Width()} * 4,
+                        raster.Row(q.y + y) + std::size_t{q.x} * 4);
+    return raster;
+}
+
 Raster Noise(std::uint32_t width, std::uint32_t height) {
     Raster raster(width, height, RasterFormat::Bgrx32);
     std::mt19937 random(1);
@@ -171,6 +271,7 @@ std::vector<Picture> ScreenPictures(std::uint32_t width, std::uint32_t height) {
     pictures.push_back({"text", TextPage(width, height)});
     pictures.push_back({"desktop", Desktop(width, height)});
     pictures.push_back({"wallpaper", Wallpaper(width, height)});
+    pictures.push_back({"mixed", Mixed(width, height)});
     pictures.push_back({"noise", Noise(width, height)});
     return pictures;
 }

@@ -14,7 +14,8 @@ struct Picture {
     Raster raster;  // Bgrx32, as a capture of a 32-bit desktop arrives
 };
 
-// Text page, desktop with flat windows, photographic wallpaper, noise.
+// Text page, desktop with flat windows, photographic wallpaper, the four
+// quarters of a code editor, text page, terminal and desktop, noise.
 std::vector<Picture> ScreenPictures(std::uint32_t width, std::uint32_t height);
 
 }  // namespace grabnook::bench

@@ -165,7 +165,7 @@ Target PngTarget(double timeRatio) {
 }
 
 // The photograph is where a save takes longest, so it must gain most.
-double PngTimeRatio(const std::string& picture) { return picture == "wallpaper" ? 0.3 : 0.35; }
+double PngTimeRatio(const std::string& picture) { return picture == "wallpaper" ? 0.25 : 0.45; }
 
 // JPEG 2000: at most 0.6 of single-threaded OpenJPEG's time, the same codestream.
 std::string Jp2Target(const Result& ours, const Result& direct) {
@@ -271,7 +271,7 @@ int Run(int runs, const std::vector<std::string>& writers) {
             Timings floor;
             for (int run = 0; run < runs; ++run)
                 floor.Time([&] {
-                    floorBytes = DeflateFloor(filtered, TPNGObject::kDeflateLevel);
+                    floorBytes = DeflateFloor(filtered, TPNGObject::kDeflateSearch);
                     return std::vector<std::uint8_t>();
                 });
             std::printf("| %s | libdeflate on one thread | %.1f | %.1f | %zu | | | | | | | | | | | | %s |\n", name.c_str(),

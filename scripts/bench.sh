@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the optimised native tree with the writers' benchmark and runs it.
 # Arguments go to the benchmark: the number of timed runs per case (default 5),
-# then the writers to time (png, jpeg, tiff, jp2; default all).
+# then the writers to time (png, jpeg, tiff, jp2; default all). The sweep of
+# the PNG writer's deflate settings, build/bench/bench/grabnook_deflate_sweep,
+# is built beside it and run by hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,5 +11,5 @@ scripts/install-deps.sh
 scripts/win32-deps.sh native
 
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$(nproc)" --target grabnook_bench
+cmake --build --preset bench -j "$(nproc)" --target grabnook_bench grabnook_deflate_sweep
 build/bench/bench/grabnook_bench "$@"

@@ -52,8 +52,10 @@ struct Piece {
 // libdeflate's compressor, kept for every piece a thread deflates.
 class PieceCompressor {
 public:
-    explicit PieceCompressor(int level) : compressor_(libdeflate_alloc_compressor(level)) {
-        // With a valid level only a lack of memory can fail.
+    explicit PieceCompressor(const DeflateSearch& search)
+        : compressor_(
+              libdeflate_alloc_compressor_tuned(search.level, search.depth, search.niceLength, search.runEnds)) {
+        // With valid settings only a lack of memory can fail.
         if (!compressor_)
             throw std::bad_alloc();
     }
@@ -95,13 +97,13 @@ private:
 // source, and the caller does not leave while a taken piece is unfinished.
 class Pipeline {
 public:
-    Pipeline(int level, std::size_t pieces, const PieceSource& source, unsigned threads)
+    Pipeline(const DeflateSearch& search, std::size_t pieces, const PieceSource& source, unsigned threads)
         : pieces_(pieces), source_(source), slots_(kPiecesPerThread * threads), taking_(threads - 1),
           lent_(threads - 1) {
         for (std::atomic<std::size_t>& piece : taking_)
             piece = kNoPiece;
         for (unsigned i = 0; i < threads; ++i)
-            compressors_.emplace_back(level);
+            compressors_.emplace_back(search);
     }
 
     Pipeline(const Pipeline&) = delete;
@@ -246,9 +248,10 @@ private:
 
 }  // namespace
 
-void DeflateInPieces(int level, std::size_t pieces, const PieceSource& source, unsigned threads, ByteSink& out) {
+void DeflateInPieces(const DeflateSearch& search, std::size_t pieces, const PieceSource& source, unsigned threads,
+                     ByteSink& out) {
     const auto used = static_cast<unsigned>(std::clamp<std::size_t>(pieces, 1, std::max(threads, 1u)));
-    const auto pipeline = std::make_shared<Pipeline>(level, pieces, source, used);
+    const auto pipeline = std::make_shared<Pipeline>(search, pieces, source, used);
     const HelperThreads helpers(used - 1, [pipeline](unsigned helper) { pipeline->Help(helper); });
     pipeline->Run(out, helpers);
 }

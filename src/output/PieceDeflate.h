@@ -18,6 +18,23 @@ namespace grabnook {
 // How far back deflate's matches reach.
 constexpr std::size_t kDeflateWindowBytes = 32 * 1024;
 
+// How libdeflate looks for matches: the way of one of its levels (1..12),
+// and for levels 2..9 optionally a search depth (how many earlier places are
+// tried at each byte) and a nice length (a match that long is taken without
+// looking further) in place of the level's own, and whether a run of one
+// byte value is looked for by where it ends: a plain background's runs fill
+// the list of places that start with four equal bytes, and use up the depth.
+// A level alone is plain libdeflate at that level.
+struct DeflateSearch {
+    constexpr DeflateSearch(int levelWay, unsigned searchDepth = 0, unsigned nice = 0, bool byRunEnds = false)
+        : level(levelWay), depth(searchDepth), niceLength(nice), runEnds(byRunEnds) {}
+
+    int level;
+    unsigned depth;       // 0: the level's own, else at least 4
+    unsigned niceLength;  // 0: the level's own, else 3..258
+    bool runEnds;
+};
+
 // Appends to `bytes` the stream's bytes just before piece `index` (at least
 // kDeflateWindowBytes of them, or all when fewer come before it) and then the
 // piece's own bytes; returns how many it put before the piece. Called on the
@@ -25,14 +42,15 @@ constexpr std::size_t kDeflateWindowBytes = 32 * 1024;
 using PieceSource = std::function<std::size_t(std::size_t index, std::vector<std::uint8_t>& bytes)>;
 
 // Writes one zlib stream of the bytes of all pieces (at least one) to `out`,
-// deflated at libdeflate's `level` (1..12): the header 78 DA, the deflated
-// pieces and the Adler-32 of the whole. Uses at most
+// deflated by libdeflate searching as `search` says: the header 78 DA, the
+// deflated pieces and the Adler-32 of the whole. Uses at most
 // `threads` threads, the calling one among them; the others are helpers at
 // the lowest priority (HelperThreads), and the calling thread does every piece
 // they have not taken, so the stream never waits on a helper that gets no
 // processor time. The memory held stays two pieces per thread, however many
 // pieces there are. An error of the source reaches the caller; a compressor
 // that cannot be had raises std::bad_alloc.
-void DeflateInPieces(int level, std::size_t pieces, const PieceSource& source, unsigned threads, ByteSink& out);
+void DeflateInPieces(const DeflateSearch& search, std::size_t pieces, const PieceSource& source, unsigned threads,
+                     ByteSink& out);
 
 }  // namespace grabnook

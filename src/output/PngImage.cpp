@@ -118,7 +118,7 @@ void TPNGObject::WriteImageData(ByteSink& sink) const {
         return before * filteredRowBytes;
     };
     IdatChunker chunks(sink);
-    DeflateInPieces(kDeflateLevel, pieces, source, ProcessorCount(), chunks);
+    DeflateInPieces(search_, pieces, source, ProcessorCount(), chunks);
     chunks.Finish();
 }
 

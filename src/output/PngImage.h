@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/ByteSink.h"
+#include "output/PieceDeflate.h"
 #include "output/PngFilter.h"
 #include "output/Raster.h"
 
@@ -17,10 +18,14 @@ namespace grabnook {
 
 class TPNGObject {
 public:
-    // libdeflate's level for the image data: the fastest whose files are no
-    // larger than libpng's at zlib's level 7 on every benchmark picture, at
-    // 1080p and at 4K. Level 7 is up to 4.5 % larger on text pages.
-    static constexpr int kDeflateLevel = 8;
+    // How libdeflate searches the image data for matches: its level 7's
+    // lazy search at that level's depth, with runs found by where they end
+    // and the longest nice length. On the benchmark's pictures, at 1080p and
+    // 4K, files come out 3.9 to 10 % smaller than libpng's at zlib's level 7
+    // (libdeflate's level 7 is up to 4.5 % larger on text, and level 8 only
+    // 0.2 % smaller on the mixed picture, in CPU time like libpng's), for
+    // about two thirds of libpng's CPU time. bench/results has the sweep.
+    static constexpr DeflateSearch kDeflateSearch{7, 100, 258, true};
 
     // How many rows go into one piece of filtered data: about a sixteenth of
     // the picture, so the pieces share out well among the threads, within
@@ -36,6 +41,9 @@ public:
 
     // The filter types a row may use; {Sub} unless changed.
     void SetFilters(PngFilterSet filters) { filters_ = filters; }
+
+    // How deflate searches; kDeflateSearch unless changed.
+    void SetDeflateSearch(const DeflateSearch& search) { search_ = search; }
 
     // Creates or truncates the file first (Error "Cannot create file ..."),
     // then writes the image. A raster without pixels leaves the file empty.
@@ -59,6 +67,7 @@ private:
 
     const Raster* raster_ = nullptr;
     PngFilterSet filters_ = FilterBit(PngFilter::Sub);
+    DeflateSearch search_ = kDeflateSearch;
 };
 
 }  // namespace grabnook

@@ -1,5 +1,6 @@
 // Seeded bytes of the kinds deflate meets: text-like words, whose matches
-// reach back across any boundary, and noise, which has none.
+// reach back across any boundary, runs on a plain background, and noise,
+// which has none.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,26 @@ inline std::vector<std::uint8_t> Words(std::size_t size, std::uint32_t seed) {
         bytes.insert(bytes.end(), word, word + std::char_traits<char>::length(word));
         if (random() % 5 == 0)
             bytes.push_back(static_cast<std::uint8_t>(random()));
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// A plain background of zeros, as filtered rows of a text page are, with
+// short "glyph" strings from a small set at random gaps, and now and then a
+// run of another value or a run longer than a match can be.
+inline std::vector<std::uint8_t> Runs(std::size_t size, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<std::vector<std::uint8_t>> glyphs(24);
+    for (auto& glyph : glyphs)
+        for (std::size_t i = 0, n = 3 + random() % 20; i < n; ++i)
+            glyph.push_back(static_cast<std::uint8_t>(random() % 4 == 0 ? 0 : random()));
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() < size) {
+        const std::size_t gap = random() % 8 == 0 ? 300 + random() % 700 : 1 + random() % 60;
+        bytes.insert(bytes.end(), gap, random() % 10 == 0 ? 0xFF : 0);
+        const auto& glyph = glyphs[random() % glyphs.size()];
+        bytes.insert(bytes.end(), glyph.begin(), glyph.end());
     }
     bytes.resize(size);
     return bytes;

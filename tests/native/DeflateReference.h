@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "output/PieceDeflate.h"
+
 // The whole stream inflated in one call, which must reach the stream's end
 // (its Adler-32 checked) with no byte left over; fails the test otherwise.
 inline std::vector<std::uint8_t> InflateInOneCall(const std::vector<std::uint8_t>& stream, std::size_t expectedSize) {
@@ -26,10 +28,13 @@ inline std::vector<std::uint8_t> InflateInOneCall(const std::vector<std::uint8_t
     return out;
 }
 
-// libdeflate's own raw deflate of the data at `level`, in one call: what
-// the stream of a single piece carries between header and Adler-32.
-inline std::vector<std::uint8_t> RawDeflateInOneCall(const std::vector<std::uint8_t>& data, int level) {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+// libdeflate's own raw deflate of the data, searching as `search` says, in
+// one call: what the stream of a single piece carries between header and
+// Adler-32.
+inline std::vector<std::uint8_t> RawDeflateInOneCall(const std::vector<std::uint8_t>& data,
+                                                     const grabnook::DeflateSearch& search) {
+    libdeflate_compressor* compressor =
+        libdeflate_alloc_compressor_tuned(search.level, search.depth, search.niceLength, search.runEnds);
     std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor, data.size()));
     out.resize(libdeflate_deflate_compress(compressor, data.data(), data.size(), out.data(), out.size()));
     libdeflate_free_compressor(compressor);

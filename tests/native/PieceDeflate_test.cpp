@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "DeflateInputs.h"
@@ -33,9 +34,10 @@ std::size_t AppendPiece(const Pieces& pieces, std::size_t index, std::size_t win
     return count;
 }
 
-void DeflateTo(const Pieces& pieces, unsigned threads, grabnook::ByteSink& out, int level = kLevel) {
+void DeflateTo(const Pieces& pieces, unsigned threads, grabnook::ByteSink& out,
+               const grabnook::DeflateSearch& search = kLevel) {
     DeflateInPieces(
-        level, pieces.size(),
+        search, pieces.size(),
         [&](std::size_t index, std::vector<std::uint8_t>& bytes) {
             return AppendPiece(pieces, index, kDeflateWindowBytes, bytes);
         },
@@ -148,4 +150,59 @@ TEST(DeflateInPieces, ACompressorThatCannotBeHadIsOutOfMemory) {
     EXPECT_THROW(DeflateTo(pieces, 2, sink), std::bad_alloc);
     libdeflate_set_memory_allocator(std::malloc, std::free);
     EXPECT_TRUE(sink.bytes.empty());
+}
+
+TEST(TunedSearch, TheLevelsOwnValuesGiveTheLevelsBytesAndOthersChangeTheSearch) {
+    const std::vector<std::uint8_t> text = Words(400000, 61);
+    auto plain = [&](int level) {
+        libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+        std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor, text.size()));
+        out.resize(libdeflate_deflate_compress(compressor, text.data(), text.size(), out.data(), out.size()));
+        libdeflate_free_compressor(compressor);
+        return out;
+    };
+    // The depth and nice length libdeflate gives its lazy and lazy2 levels.
+    EXPECT_EQ(RawDeflateInOneCall(text, {7, 100, 130}), plain(7));
+    EXPECT_EQ(RawDeflateInOneCall(text, {8, 300, 258}), plain(8));
+    // A search cut short finds shorter matches, a deeper one longer.
+    EXPECT_GT(RawDeflateInOneCall(text, {8, 4, 258}).size(), plain(8).size());
+    EXPECT_LT(RawDeflateInOneCall(text, {7, 300, 258}).size(), plain(7).size());
+}
+
+TEST(TunedSearch, RunsFoundByTheirEndsGiveLongerMatchesAndTheSameBytesBack) {
+    // At the same depth, the places where runs of zeros end are found past
+    // the many that merely start with zeros.
+    const std::vector<std::uint8_t> page = Runs(400000, 81);
+    EXPECT_LT(RawDeflateInOneCall(page, {7, 100, 130, true}).size(),
+              RawDeflateInOneCall(page, {7, 100, 130, false}).size());
+
+    // Runs across piece starts (found in the window), at the very end, and
+    // longer than a match, in every way the hash chains are searched.
+    const Pieces pieces = {Runs(90000, 82), Runs(1000, 83), Runs(120000, 84), std::vector<std::uint8_t>(700, 0),
+                           Runs(50000, 85)};
+    for (const grabnook::DeflateSearch search : {grabnook::DeflateSearch{2, 8, 30, true}, {7, 64, 258, true},
+                                                 {8, 100, 130, true}, {9, 4, 3, true}}) {
+        SCOPED_TRACE(search.level);
+        MemorySink sink;
+        DeflateTo(pieces, 3, sink, search);
+        EXPECT_EQ(InflateInOneCall(sink.bytes, Joined(pieces).size()), Joined(pieces));
+    }
+}
+
+TEST(TunedSearch, SettingsOutsideTheHashChainLevelsAreRefused) {
+    const struct {
+        int level;
+        unsigned depth, niceLength;
+        int runEnds;
+    } refused[] = {{1, 10, 0, 0}, {10, 0, 100, 0}, {1, 0, 0, 1}, {12, 0, 0, 1}, {0, 10, 10, 0},
+                   {13, 0, 0, 0}, {8, 3, 0, 0}, {8, 0, 2, 0}, {8, 0, 259, 0}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::to_string(r.level) + " " + std::to_string(r.depth) + "/" + std::to_string(r.niceLength));
+        EXPECT_EQ(libdeflate_alloc_compressor_tuned(r.level, r.depth, r.niceLength, r.runEnds), nullptr);
+    }
+    // The smallest values allowed still make a stream that reads back.
+    const Pieces pieces = {Words(70000, 71), Words(70000, 72)};
+    MemorySink sink;
+    DeflateTo(pieces, 2, sink, {9, 4, 3});
+    EXPECT_EQ(InflateInOneCall(sink.bytes, 140000), Joined(pieces));
 }

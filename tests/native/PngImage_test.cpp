@@ -274,7 +274,7 @@ TEST(TPNGObject, LargePicturesAreDeflatedInPiecesIntoOneStream) {
         const std::vector<std::uint8_t> rows = InflateInOneCall(stream, c.height * (rowBytes + 1));
         ASSERT_EQ(rows.size(), c.height * (rowBytes + 1));
         if (c.pieces == 1)
-            EXPECT_TRUE(ZlibBody(stream) == RawDeflateInOneCall(rows, TPNGObject::kDeflateLevel))
+            EXPECT_TRUE(ZlibBody(stream) == RawDeflateInOneCall(rows, TPNGObject::kDeflateSearch))
                 << "not one plain stream";
         else
             EXPECT_GE(SyncFlushMarks(stream), c.pieces - 1) << "pieces not ended by sync flushes";
