@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ python3 pkg-config dpkg-dev git unzip
-    libgtest-dev googletest libbenchmark-dev
+    libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev libstb-dev
     zlib1g-dev libjpeg62-turbo-dev libtiff-dev libopenjp2-7-dev libpng-dev
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev nasm
     wine wine64 wine32:i386 xvfb x11-utils x11-xserver-utils imagemagick
