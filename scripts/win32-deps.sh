@@ -4,8 +4,9 @@
 # GoogleTest) from Debian's source packages, for i686 (the product, into
 # build/win32-deps) or x86_64 (the Wine test build, into build/win64-deps);
 # `native` builds only the patched libdeflate, for the native builds, into
-# build/native-deps, and `fuzz` the same with clang, the sanitizers and
-# libFuzzer's coverage, for the fuzz targets, into build/fuzz-deps:
+# build/native-deps, and `fuzz` the same with clang and the sanitizers (no
+# libFuzzer coverage: its byte loops would run several times slower), for
+# the fuzz targets, into build/fuzz-deps:
 #   scripts/win32-deps.sh [i686|x86_64|native|fuzz]
 # zlib comes from the MinGW zlib package. Each library is built once per
 # version; logs go to build/<prefix>-logs. Next to each library's archives,
@@ -20,7 +21,7 @@ case $arch in
     i686) deps=win32-deps cc=i686-w64-mingw32-gcc-win32 ar=i686-w64-mingw32-ar ;;
     x86_64) deps=win64-deps cc=x86_64-w64-mingw32-gcc-posix ar=x86_64-w64-mingw32-ar ;;
     native) deps=native-deps cc=gcc ar=ar ;;
-    fuzz) deps=fuzz-deps cc=clang ar=ar cflags="-g -fsanitize=address,undefined,fuzzer-no-link -fno-omit-frame-pointer" ;;
+    fuzz) deps=fuzz-deps cc=clang ar=ar cflags="-g -fsanitize=address,undefined -fno-omit-frame-pointer" ;;
     *) echo "usage: $0 [i686|x86_64|native|fuzz]" >&2; exit 2 ;;
 esac
 prefix=$root/build/$deps

@@ -25,7 +25,7 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
-std::uint32_t Side(unsigned code) { return code < 0x8000 ? code % 65 : code & 0x0FFF; }
+std::uint32_t Side(unsigned code) { return code < 0xE000 ? code % 65 : code & 0x0FFF; }
 
 }  // namespace
 

@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                what + " left a file with bytes in it");
     } else {
         if (input.output == ImageFormat::Png) CountPng(input.raster);
+        Expect(std::filesystem::exists(path), what + " wrote no file and raised no error");
         const std::optional<DecodedImage> decoded = Decode(input.output, path);
         Expect(decoded.has_value(), what + ": the decoder refused the file");
         Expect(decoded->width == input.raster.Width() && decoded->height == input.raster.Height(),
