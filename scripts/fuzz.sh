@@ -18,9 +18,11 @@ for target in settings writers; do
     findings=build/fuzz/findings/$target
     log=build/fuzz/$target.log
     mkdir -p "$corpus" "$findings"
+    dict=()
+    [ ! -f "tests/fuzz/$target.dict" ] || dict=(-dict="tests/fuzz/$target.dict")
     # One input may take a few seconds under the sanitizers; ten times that is a hang.
-    if ! "build/fuzz/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$corpus" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
+    if ! "build/fuzz/tests/fuzz/${target}_fuzz" "${dict[@]}" -max_total_time="$seconds" -timeout=60 \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
         tail -n 60 "$log" >&2
         echo "$target: FAULT FOUND; the input is in $findings/, the whole log in $log" >&2
         exit 1
