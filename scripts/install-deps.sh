@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
     cmake make g++ python3 pkg-config dpkg-dev git unzip
-    libgtest-dev googletest libbenchmark-dev
+    libgtest-dev googletest libbenchmark-dev clang libclang-rt-14-dev libstb-dev
     zlib1g-dev libjpeg62-turbo-dev libtiff-dev libopenjp2-7-dev libpng-dev
     # Debian's unpatched libdeflate, which the tests hold our patched build to.
     libdeflate0

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs every test: the portable core natively (with AddressSanitizer and
 # UBSan), and the tests of the code that runs threads again under
-# ThreadSanitizer; then builds grabnook.exe (i686, the product) and its
-# release zip, checks both and builds them again elsewhere to compare; then
-# the same sources for x86_64, which carry the Wine test programs. Under Wine
-# the end-to-end tests drive the product itself, on a kernel that executes
-# 32-bit programs or under qemu-i386 where it cannot (scripts/with-wine32.sh).
+# ThreadSanitizer; the settings reader and the writers under libFuzzer, 30 s
+# each, so that a crash or a bad file fails the run; then builds grabnook.exe
+# (i686, the product) and its release zip, checks both and builds them again
+# elsewhere to compare; then the same sources for x86_64, which carry the
+# Wine test programs. Under Wine the end-to-end tests drive the product
+# itself, on a kernel that executes 32-bit programs or under qemu-i386 where
+# it cannot (scripts/with-wine32.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,6 +23,8 @@ ctest --preset native -j "$jobs"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs"
+
+scripts/fuzz.sh 30
 
 # The product and its release zip.
 scripts/package.sh

@@ -4,8 +4,10 @@
 # GoogleTest) from Debian's source packages, for i686 (the product, into
 # build/win32-deps) or x86_64 (the Wine test build, into build/win64-deps);
 # `native` builds only the patched libdeflate, for the native builds, into
-# build/native-deps:
-#   scripts/win32-deps.sh [i686|x86_64|native]
+# build/native-deps, and `fuzz` the same with clang and the sanitizers (no
+# libFuzzer coverage: its byte loops would run several times slower), for
+# the fuzz targets, into build/fuzz-deps:
+#   scripts/win32-deps.sh [i686|x86_64|native|fuzz]
 # zlib comes from the MinGW zlib package. Each library is built once per
 # version; logs go to build/<prefix>-logs. Next to each library's archives,
 # <prefix>/notices/<library> keeps its Debian source's version and licence
@@ -19,7 +21,8 @@ case $arch in
     i686) deps=win32-deps cc=i686-w64-mingw32-gcc-win32 ar=i686-w64-mingw32-ar ;;
     x86_64) deps=win64-deps cc=x86_64-w64-mingw32-gcc-posix ar=x86_64-w64-mingw32-ar ;;
     native) deps=native-deps cc=gcc ar=ar ;;
-    *) echo "usage: $0 [i686|x86_64|native]" >&2; exit 2 ;;
+    fuzz) deps=fuzz-deps cc=clang ar=ar cflags="-g -fsanitize=address,undefined -fno-omit-frame-pointer" ;;
+    *) echo "usage: $0 [i686|x86_64|native|fuzz]" >&2; exit 2 ;;
 esac
 prefix=$root/build/$deps
 sources=$root/build/win32-deps-src
@@ -171,7 +174,7 @@ if library libdeflate 1.14-pieces-$(sha1sum <"$root/$patch" | cut -c1-8)-named; 
     cp -a "$tree" "$dir"
     logged patch -d "$dir" -p1 -i "$root/$patch"
     # For MinGW the Makefile would call it libdeflatestatic.lib.
-    logged make -C "$dir" -j "$jobs" CC="$cc" AR="$ar" STATIC_LIB_SUFFIX=.a libdeflate.a
+    logged make -C "$dir" -j "$jobs" CC="$cc" AR="$ar" ${cflags:+"CFLAGS=$cflags"} STATIC_LIB_SUFFIX=.a libdeflate.a
     logged install -D -m 644 "$dir/libdeflate.a" "$prefix/lib/libdeflate.a"
     logged install -D -m 644 "$dir/libdeflate.h" "$prefix/include/libdeflate.h"
     # What was installed, listed as a CMake install lists it (for keep_notices).
@@ -179,8 +182,8 @@ if library libdeflate 1.14-pieces-$(sha1sum <"$root/$patch" | cut -c1-8)-named; 
     built
 fi
 
-# The native builds take only libdeflate from here.
-[ "$arch" != native ] || exit 0
+# The native and fuzz builds take only libdeflate from here.
+[ "$arch" != native ] && [ "$arch" != fuzz ] || exit 0
 
 if library libjpeg-turbo 2.1.5; then
     fetch libjpeg-turbo 2.1.5

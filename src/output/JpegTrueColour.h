@@ -1,4 +1,4 @@
-// The pixels a JPEG or JPEG 2000 writer encodes: 24- and 32-bit rasters as
+// The pixels a JPEG, JPEG 2000 or TIFF file gets: 24- and 32-bit rasters as
 // they are, any other format expanded to a 24-bit copy.
 #pragma once
 

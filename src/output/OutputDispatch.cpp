@@ -3,6 +3,7 @@
 #include "output/BmpWriter.h"
 #include "output/Jpeg2000Bitmap.h"
 #include "output/JpegImage.h"
+#include "output/JpegTrueColour.h"
 #include "output/PngImage.h"
 #include "output/TiffWriter.h"
 
@@ -44,9 +45,13 @@ void DeliverRaster(const Raster& raster, const std::string& baseName, ImageForma
     case ImageFormat::Bmp:
         WriteBmp(raster, path);
         return;
-    case ImageFormat::Tiff:
-        WriteTiff(raster, path);
+    case ImageFormat::Tiff: {
+        // WriteTiff passes over 8- and 16-bit rasters without a word, so
+        // they reach it expanded to 24 bits.
+        const TrueColourSource picture(raster);
+        WriteTiff(picture.Picture(), path);
         return;
+    }
     case ImageFormat::Jpeg2000: {
         TJpeg2000Bitmap jpeg2000;
         jpeg2000.SetLossless(false);

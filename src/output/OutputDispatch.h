@@ -12,9 +12,9 @@ namespace grabnook {
 // ".png", ".jpg", ".bmp", ".tif" or ".jp2".
 const char* ImageFormatExtension(ImageFormat format);
 
-// Writes baseName + extension. TIFF takes Bgr24 or Bgrx32 rasters only (the
-// grabbers make them Bgrx32); other formats take any raster. A writer's error
-// propagates.
+// Writes baseName + extension. Every format takes every raster: TIFF gets
+// other than 24- and 32-bit ones expanded to 24 bits (the grabbers make them
+// Bgrx32, which passes as it is). A writer's error propagates.
 void DeliverRaster(const Raster& raster, const std::string& baseName, ImageFormat format);
 
 }  // namespace grabnook

@@ -1,11 +1,12 @@
 // The main window's choice controls as the real window behaves: radio groups,
-// check boxes that toggle, the interval kept in 100..5000, the click handlers
-// that set the tray menu's images and the timer rule. Every effect is logged;
-// posted messages wait for the next pump.
+// check boxes that toggle, the interval kept in range by the window's own
+// clamp, the click handlers that set the tray menu's images and the timer
+// rule. Every effect is logged; posted messages wait for the next pump.
 #pragma once
 
 #include "capture/Controls.h"
 #include "shell/logic/MenuImages.h"
+#include "shell/IntervalRange.h"
 #include "shell/logic/TimerRule.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ public:
     int IntervalPosition() const override { return interval_; }
 
     void SetIntervalPosition(int milliseconds) override {
-        interval_ = std::clamp(milliseconds, 100, 5000);
+        interval_ = ClampInterval(milliseconds);
         log_.push_back("interval " + std::to_string(interval_));
     }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "FakeControlPanel.h"
+#include "IniKeys.h"
 #include "output/Error.h"
 #include "shell/logic/Settings.h"
 
@@ -45,7 +46,7 @@ public:
     FakeControlPanel panel;
     std::map<std::string, std::string> env{{"APPDATA", "C:\\Users\\ann\\AppData\\Roaming"},
                                            {"TEMP", "C:\\Users\\ann\\Temp"}};
-    std::map<std::string, std::string> ini;
+    IniKeys ini;
     std::string failingKey;  // a write of this key fails
     bool runKeyOpens = true;
     RunValue runValue;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,6 +8,7 @@
 #include <openjpeg.h>
 
 #include "CodecTestSupport.h"
+#include "ImageDecoders.h"
 #include "output/Jpeg2000Bitmap.h"
 
 namespace grabnook::test {
@@ -23,38 +23,6 @@ std::vector<std::uint8_t> Encode(const Raster& raster, bool lossless, int qualit
 
 // ---- Reading the file back with OpenJPEG's own decoder ----
 
-struct MemoryInput {
-    const std::vector<std::uint8_t>& bytes;
-    std::size_t position = 0;
-};
-
-OPJ_SIZE_T ReadMemory(void* buffer, OPJ_SIZE_T size, void* user) {
-    auto& input = *static_cast<MemoryInput*>(user);
-    const std::size_t left = input.bytes.size() - input.position;
-    if (left == 0)
-        return static_cast<OPJ_SIZE_T>(-1);
-    const std::size_t taken = std::min<std::size_t>(size, left);
-    std::memcpy(buffer, input.bytes.data() + input.position, taken);
-    input.position += taken;
-    return taken;
-}
-
-OPJ_OFF_T SkipMemory(OPJ_OFF_T count, void* user) {
-    auto& input = *static_cast<MemoryInput*>(user);
-    const OPJ_OFF_T room = static_cast<OPJ_OFF_T>(input.bytes.size() - input.position);
-    const OPJ_OFF_T skipped = std::min(count, room);
-    input.position += static_cast<std::size_t>(skipped);
-    return skipped;
-}
-
-OPJ_BOOL SeekMemory(OPJ_OFF_T to, void* user) {
-    auto& input = *static_cast<MemoryInput*>(user);
-    if (to < 0 || static_cast<std::size_t>(to) > input.bytes.size())
-        return OPJ_FALSE;
-    input.position = static_cast<std::size_t>(to);
-    return OPJ_TRUE;
-}
-
 struct Decoded {
     std::uint32_t width = 0, height = 0;
     OPJ_COLOR_SPACE colourSpace = OPJ_CLRSPC_UNKNOWN;
@@ -62,24 +30,9 @@ struct Decoded {
     std::vector<int> alpha;  // per component, as the decoder read the channel definitions
 };
 
-std::optional<Decoded> DecodeJp2(const std::vector<std::uint8_t>& file) {
-    MemoryInput input{file};
-    std::unique_ptr<opj_stream_t, decltype(&opj_stream_destroy)> stream(opj_stream_default_create(OPJ_TRUE),
-                                                                        opj_stream_destroy);
-    opj_stream_set_user_data(stream.get(), &input, nullptr);
-    opj_stream_set_user_data_length(stream.get(), file.size());
-    opj_stream_set_read_function(stream.get(), ReadMemory);
-    opj_stream_set_skip_function(stream.get(), SkipMemory);
-    opj_stream_set_seek_function(stream.get(), SeekMemory);
-    std::unique_ptr<opj_codec_t, decltype(&opj_destroy_codec)> codec(opj_create_decompress(OPJ_CODEC_JP2),
-                                                                     opj_destroy_codec);
-    opj_dparameters_t parameters;
-    opj_set_default_decoder_parameters(&parameters);
-    opj_image_t* raw = nullptr;
-    if (!opj_setup_decoder(codec.get(), &parameters) || !opj_read_header(stream.get(), codec.get(), &raw))
-        return std::nullopt;
-    std::unique_ptr<opj_image_t, decltype(&opj_image_destroy)> image(raw, opj_image_destroy);
-    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+std::optional<Decoded> ReadJp2(const std::vector<std::uint8_t>& file) {
+    const Jp2Image image = DecodeJp2(file);
+    if (!image)
         return std::nullopt;
     Decoded decoded;
     decoded.width = image->x1 - image->x0;
@@ -177,7 +130,7 @@ class Jpeg2000RoundTrip : public ::testing::TestWithParam<std::tuple<RasterForma
 TEST_P(Jpeg2000RoundTrip, LosslessDecodesExactly) {
     const auto [format, size] = GetParam();
     const Raster raster = Paint(size.width, size.height, format, Noise);
-    const std::optional<Decoded> decoded = DecodeJp2(Encode(raster, true));
+    const std::optional<Decoded> decoded = ReadJp2(Encode(raster, true));
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->width, size.width);
     ASSERT_EQ(decoded->height, size.height);
@@ -202,7 +155,7 @@ TEST(Jpeg2000Bitmap, LossyQuality80KeepsASmoothPictureAbove30Db) {
     for (const RasterFormat format : {RasterFormat::Bgr24, RasterFormat::Bgrx32, RasterFormat::Rgb565}) {
         const Raster raster = Paint(256, 192, format, Smooth);
         const std::vector<std::uint8_t> file = Encode(raster, false);
-        const std::optional<Decoded> decoded = DecodeJp2(file);
+        const std::optional<Decoded> decoded = ReadJp2(file);
         ASSERT_TRUE(decoded);
         const double psnr = Psnr(*decoded, ExpectedRgb(raster));
         EXPECT_GT(psnr, 30.0) << FormatName(format);

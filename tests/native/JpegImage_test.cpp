@@ -8,16 +8,12 @@
 #include <jpeglib.h>
 
 #include "CodecTestSupport.h"
+#include "ImageDecoders.h"
 #include "TempDir.h"
 #include "output/JpegImage.h"
 
 namespace grabnook::test {
 namespace {
-
-struct Decoded {
-    std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-};
 
 struct LibraryTrap {
     jpeg_error_mgr manager;
@@ -26,38 +22,14 @@ struct LibraryTrap {
 
 void LibraryFailed(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<LibraryTrap*>(cinfo->err)->resume, 1); }
 
-bool RunDecode(jpeg_decompress_struct& cinfo, LibraryTrap& trap, const std::vector<std::uint8_t>& file,
-               Decoded& out) {
-    if (setjmp(trap.resume) != 0)
-        return false;
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    out.width = cinfo.output_width;
-    out.height = cinfo.output_height;
-    out.rgb.resize(std::size_t{out.width} * out.height * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.rgb.data() + std::size_t{cinfo.output_scanline} * out.width * 3;
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    return true;
-}
-
 // Decodes with libjpeg itself, as any viewer would.
-Decoded DecodeJpeg(const std::vector<std::uint8_t>& file) {
-    LibraryTrap trap{};
-    jpeg_decompress_struct cinfo{};
-    cinfo.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = LibraryFailed;
-    Decoded out;
-    const bool decoded = RunDecode(cinfo, trap, file, out);
-    jpeg_destroy_decompress(&cinfo);
-    if (!decoded)
-        ADD_FAILURE() << "libjpeg refused the file, message code " << trap.manager.msg_code;
-    return out;
+DecodedImage DecodeWhole(const std::vector<std::uint8_t>& file) {
+    std::optional<DecodedImage> decoded = DecodeJpeg(file);
+    if (!decoded) {
+        ADD_FAILURE() << "libjpeg refused the file";
+        return {};
+    }
+    return std::move(*decoded);
 }
 
 // libjpeg driven directly from packed red-green-blue rows: defaults, quality
@@ -147,7 +119,7 @@ class JpegRoundTrip : public ::testing::TestWithParam<std::tuple<RasterFormat, S
 TEST_P(JpegRoundTrip, DecodesCloseToTheSource) {
     const auto [format, size] = GetParam();
     const Raster raster = Paint(size.width, size.height, format, Smooth);
-    const Decoded decoded = DecodeJpeg(Compress(raster));
+    const DecodedImage decoded = DecodeWhole(Compress(raster));
     ASSERT_EQ(decoded.width, size.width);
     ASSERT_EQ(decoded.height, size.height);
     const std::vector<std::uint8_t> expected = ExpectedRgb(raster);
@@ -254,8 +226,8 @@ TEST(JpegImage, MatchesTheLibraryDrivenDirectly) {
 }
 
 TEST(JpegImage, PureRedDecodesRed) {
-    const Decoded decoded =
-        DecodeJpeg(Compress(Paint(16, 16, RasterFormat::Bgrx32, [](auto, auto) { return Rgb{255, 0, 0}; })));
+    const DecodedImage decoded =
+        DecodeWhole(Compress(Paint(16, 16, RasterFormat::Bgrx32, [](auto, auto) { return Rgb{255, 0, 0}; })));
     ASSERT_EQ(decoded.rgb.size(), 16u * 16 * 3);
     for (std::size_t i = 0; i < decoded.rgb.size(); i += 3) {
         EXPECT_GE(decoded.rgb[i], 250);

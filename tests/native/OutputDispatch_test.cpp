@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ImageDecoders.h"
 #include "TempDir.h"
 #include "TestRasters.h"
 #include "output/Error.h"
@@ -38,4 +39,22 @@ TEST(DeliverRaster, WriterErrorsPropagate) {
     for (const ImageFormat format : {ImageFormat::Png, ImageFormat::Jpeg, ImageFormat::Bmp, ImageFormat::Jpeg2000})
         EXPECT_THROW(grabnook::DeliverRaster(raster, dir.File("missing/shot"), format), grabnook::Error)
             << grabnook::ImageFormatExtension(format);
+}
+
+// Found by the writers' fuzz target: a TIFF of an 8-bit raster (3583 x 36
+// Indexed8) wrote no file and raised no error. Every raster format now
+// reaches the file with its colours, as for the other formats.
+TEST(DeliverRaster, TiffTakesEveryRasterFormat) {
+    TempDir dir;
+    for (const RasterFormat format :
+         {RasterFormat::Indexed8, RasterFormat::Rgb555, RasterFormat::Rgb565, RasterFormat::Bgr24}) {
+        SCOPED_TRACE(FormatName(format));
+        const Raster raster = NoiseRaster(37, 5, format);
+        grabnook::DeliverRaster(raster, dir.File("shot"), ImageFormat::Tiff);
+        const std::optional<grabnook::test::DecodedImage> decoded = grabnook::test::DecodeTiff(dir.File("shot.tif"));
+        ASSERT_TRUE(decoded) << "no file libtiff reads";
+        EXPECT_EQ(decoded->width, 37u);
+        EXPECT_EQ(decoded->height, 5u);
+        EXPECT_TRUE(decoded->rgb == ExpectedRgbPixels(raster)) << "pixels differ";
+    }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DeflateReference.h"
+#include "ImageDecoders.h"
 #include "MemorySink.h"
 #include "TempDir.h"
 #include "TestRasters.h"
@@ -29,29 +30,12 @@ std::vector<std::uint8_t> Encode(const Raster& raster, grabnook::PngFilterSet fi
     return sink.bytes;
 }
 
-// Decodes with libpng to 8-bit RGB; empty when libpng refuses the file.
-std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& file, std::uint32_t& width,
-                                 std::uint32_t& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return {};
-    image.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return {};
-    width = image.width;
-    height = image.height;
-    return pixels;
-}
-
 void ExpectDecodesTo(const std::vector<std::uint8_t>& file, const Raster& raster) {
-    std::uint32_t width = 0, height = 0;
-    const std::vector<std::uint8_t> pixels = Decode(file, width, height);
-    ASSERT_FALSE(pixels.empty()) << "libpng refused the file";
-    EXPECT_EQ(width, raster.Width());
-    EXPECT_EQ(height, raster.Height());
-    EXPECT_TRUE(pixels == ExpectedRgbPixels(raster)) << "pixels differ";
+    const std::optional<grabnook::test::DecodedImage> decoded = grabnook::test::DecodePng(file);
+    ASSERT_TRUE(decoded) << "libpng refused the file";
+    EXPECT_EQ(decoded->width, raster.Width());
+    EXPECT_EQ(decoded->height, raster.Height());
+    EXPECT_TRUE(decoded->rgb == ExpectedRgbPixels(raster)) << "pixels differ";
 }
 
 std::uint32_t Big32(const std::uint8_t* p) {
