@@ -7,6 +7,7 @@
 #include "shell/ErrorBox.h"
 #include "shell/FileVersion.h"
 #include "shell/OsVersion.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 
@@ -30,7 +31,7 @@ void MainWindow::FormCreate() {
         application_.Terminate();
         return;
     }
-    SetDlgItemTextA(Handle(), ids::VersionL, ReadFileVersion().c_str());
+    SetDlgItemTextW(Handle(), ids::VersionL, win::Wide(ReadFileVersion()).c_str());
 
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);

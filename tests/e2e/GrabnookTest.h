@@ -23,10 +23,12 @@ protected:
 
     // The settings file: captures into the test folder, no sound, then extra.
     void WriteSettings(const Settings& extra);
-    // Starts the program and waits until it watches Print Screen.
-    Grabnook& StartProgram();
+    // Starts the program (this build's, or the one at path) and waits until it
+    // watches Print Screen.
+    Grabnook& StartProgram(const std::string& path = ProgramPath());
     // Waits until the folder holds count captures; returns their names.
-    std::vector<std::string> WaitForCaptures(std::size_t count);
+    std::vector<std::string> WaitForCaptures(std::size_t count) { return WaitForCaptures(folder, count); }
+    static std::vector<std::string> WaitForCaptures(const TestFolder& in, std::size_t count);
 
     TestFolder folder;
     std::optional<Grabnook> program;

@@ -10,6 +10,7 @@
 #include "Input.h"
 #include "ProgramPath.h"
 #include "Tray.h"
+#include "WideText.h"
 #include "shell/ControlIds.h"
 
 namespace grabnook::e2e {
@@ -69,20 +70,20 @@ std::vector<HWND> TopLevelWindows(const char* className, DWORD processId) {
     return search.found;
 }
 
-Grabnook Grabnook::Launch() {
-    STARTUPINFOA startup{};
+Grabnook Grabnook::Launch(const std::string& path) {
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION created{};
-    std::string commandLine = std::string("\"") + ProgramPath() + "\"";
-    if (!CreateProcessA(ProgramPath(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &created))
-        throw std::runtime_error(std::string("cannot start ") + ProgramPath());
+    std::wstring commandLine = L"\"" + Wide(path) + L"\"";
+    if (!CreateProcessW(Wide(path).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &created))
+        throw std::runtime_error("cannot start " + path);
     CloseHandle(created.hThread);
     return Grabnook(win::unique_handle(created.hProcess), created.dwProcessId);
 }
 
-Grabnook Grabnook::Start() {
-    Grabnook program = Launch();
+Grabnook Grabnook::Start(const std::string& path) {
+    Grabnook program = Launch(path);
     program.WaitUntilReady();
     return program;
 }
@@ -216,13 +217,13 @@ bool Grabnook::IsEnabled(Control control) const {
 }
 
 std::string Grabnook::Text(int id) const {
-    char text[1024] = {};
-    SendMessageA(Item(id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
+    wchar_t text[1024] = {};
+    SendMessageW(Item(id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return Utf8(text);
 }
 
 void Grabnook::SetText(int id, const std::string& text) const {
-    SendMessageA(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
 std::string Grabnook::StatusText() const {
