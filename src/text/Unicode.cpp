@@ -1,5 +1,7 @@
 #include "text/Unicode.h"
 
+#include <utility>
+
 namespace grabnook {
 namespace {
 

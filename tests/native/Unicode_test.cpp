@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace grabnook {
 namespace {
 
-// Printable for failure messages: the UTF-16 units in hex.
+// Printable for failure messages: the UTF-16 units as numbers.
 std::string Units(const std::u16string& text) {
     std::string out;
     for (const char16_t unit : text) out += std::to_string(static_cast<unsigned>(unit)) + " ";
