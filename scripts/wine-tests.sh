@@ -23,7 +23,7 @@ export GRABNOOK_EXE
 # Tests that drive windows share one display, so they run one at a time.
 sixteen_bit='^SixteenBitDisplay\.'
 two_monitors='^TwoMonitors\.'
-unicode_profile='^UnicodeProfile\.'
+unicode_profile='^UnicodeProfileTest\.'
 if [ $# -gt 0 ]; then
     names=$(ctest --preset win64 -N | sed -n 's/^ *Test *#[0-9]*: //p' | grep -E "$1" || true)
 fi
