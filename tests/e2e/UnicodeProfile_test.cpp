@@ -137,7 +137,9 @@ TEST_F(UnicodeProfileTest, ProgramInACyrillicFolderWritesThatPathAsTheRunValue) 
         EXPECT_EQ(first.Text(ids::VersionL), version);
         EXPECT_FALSE(first.IsChecked(Control::AutorunCB));
         first.Click(Control::AutorunCB);
-        first.Click(ids::SaveSetSB);
+        // Posted: a failed save would wait in its error box.
+        first.PostClick(ids::SaveSetSB);
+        first.Sync();
 
         EXPECT_EQ(ReadRunValue(), "\"" + exe + "\"");
         EXPECT_EQ(FileStart(SettingsFilePath()), Utf16Mark);
@@ -159,7 +161,8 @@ TEST_F(UnicodeProfileTest, AnsiSettingsFileOfEarlierVersionsLoadsAndKeepsItsValu
     EXPECT_EQ(grabnook.Text(ids::TimeE), "450");
     EXPECT_TRUE(grabnook.IsChecked(Control::ToFileRB));
 
-    grabnook.Click(ids::SaveSetSB);
+    grabnook.PostClick(ids::SaveSetSB);
+    grabnook.Sync();
     EXPECT_EQ(FileStart(SettingsFilePath()), Utf16Mark);
     const Settings kept = {
         {"Capture Interval", "450"}, {"Directory", jorg.Path()}, {"Destination", "1"}, {"Format", "2"}, {"Sound", "0"}};

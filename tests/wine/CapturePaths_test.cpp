@@ -80,7 +80,9 @@ TEST_F(CapturePathsTest, PathBeyondMaxPathIsRefusedInTheSystemsWords) {
         text = error.what();
     }
     const std::string head = "Cannot create file \"" + tooLong + "\\";
-    const std::string tail = ".bmp\". " + win::SystemMessage(ERROR_FILENAME_EXCED_RANGE);
+    const std::string reason = win::SystemMessage(ERROR_FILENAME_EXCED_RANGE);
+    ASSERT_FALSE(reason.empty()) << "the system has words for it";
+    const std::string tail = ".bmp\". " + reason;
     ASSERT_EQ(text.size(), head.size() + 15 + tail.size()) << text;
     EXPECT_EQ(text.substr(0, head.size()), head);
     EXPECT_EQ(text.substr(head.size() + 15), tail);
