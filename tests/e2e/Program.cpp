@@ -218,8 +218,10 @@ bool Grabnook::IsEnabled(Control control) const {
 
 std::string Grabnook::Text(int id) const {
     wchar_t text[1024] = {};
-    SendMessageW(Item(id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-    return Utf8(text);
+    // Only as many characters as the control says it copied: a status bar
+    // with no text leaves the buffer as it was handed over.
+    const LRESULT length = SendMessageW(Item(id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return Utf8(std::wstring(text, static_cast<std::size_t>(length > 0 && length < 1024 ? length : 0)));
 }
 
 void Grabnook::SetText(int id, const std::string& text) const {
