@@ -23,6 +23,7 @@ export GRABNOOK_EXE
 # Tests that drive windows share one display, so they run one at a time.
 sixteen_bit='^SixteenBitDisplay\.'
 two_monitors='^TwoMonitors\.'
+unicode_profile='^UnicodeProfileTest\.'
 if [ $# -gt 0 ]; then
     names=$(ctest --preset win64 -N | sed -n 's/^ *Test *#[0-9]*: //p' | grep -E "$1" || true)
 fi
@@ -40,7 +41,7 @@ run_group() {
 # has_group REGEX: whether any test of that group is to run.
 has_group() { [ -z "${names+set}" ] || grep -Eq "$1" <<<"$names"; }
 
-run_group -E "$sixteen_bit|$two_monitors"
+run_group -E "$sixteen_bit|$two_monitors|$unicode_profile"
 wine_session_stop
 
 # The same prefix on a 16-bit display, for what only such a screen shows.
@@ -48,6 +49,17 @@ if has_group "$sixteen_bit"; then
     WINE_SESSION_DEPTH=16 wine_session_start "$root/build/wine-test-prefix"
     run_group -R "$sixteen_bit"
     wine_session_stop
+fi
+
+# As a user whose name the ANSI code page (1252) cannot hold, in a prefix of
+# his own: Wine names the profile folder after the Unix user.
+if has_group "$unicode_profile"; then
+    own_user=${USER:-}
+    export USER=Пётр
+    wine_session_start "$root/build/wine-test-prefix-unicode"
+    run_group -R "$unicode_profile"
+    wine_session_stop
+    export USER=$own_user
 fi
 
 # And on a display of two monitors, the second one left of the primary.

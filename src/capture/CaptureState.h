@@ -32,6 +32,7 @@ struct CaptureState {
     bool timerArmed = false;
     // What the running repeat timer repeats.
     SourceKind timerSource = SourceKind::Fullscreen;
+    // In UTF-8, as every text of the program.
     std::string saveDirectory;
     // Progress of a selection.
     SelRect selRect;

@@ -3,18 +3,19 @@
 #include <windows.h>
 
 #include "win/SystemError.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 namespace {
 
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-std::string FullPath(const std::string& path) {
-    const DWORD size = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+std::wstring FullPath(const std::wstring& path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (size == 0)
         return path;
-    std::string full(size, '\0');
-    const DWORD length = GetFullPathNameA(path.c_str(), size, full.data(), nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
     if (length == 0 || length >= size)
         return path;
     full.resize(length);
@@ -24,11 +25,17 @@ std::string FullPath(const std::string& path) {
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring wide = win::Wide(path);
+    const std::wstring full = FullPath(wide);
+    // Windows takes no path of MAX_PATH characters or more, with an error that
+    // does not say why (Wine takes it): the same clear refusal everywhere.
+    if (full.size() >= MAX_PATH)
+        throw CannotCreate(win::Utf8(full), win::SystemMessage(ERROR_FILENAME_EXCED_RANGE));
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        throw CannotCreate(FullPath(path), win::SystemMessage(code));
+        throw CannotCreate(win::Utf8(full), win::SystemMessage(code));
     }
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "output/PixelConvert.h"
+#include "output/TiffOpen.h"
 
 namespace grabnook {
 namespace {
@@ -51,7 +52,7 @@ void WriteTiff(const Raster& raster, const std::string& path) {
     if (!strip)
         return;
 
-    const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpen(path.c_str(), "w"));
+    const std::unique_ptr<TIFF, TiffCloser> tiff(OpenTiffForWriting(path));
     if (!tiff)
         return;
     TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, width);

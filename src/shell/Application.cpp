@@ -50,14 +50,14 @@ void Application::ActivateMainWindow() const {
 
 int Application::Run() {
     MSG message{};
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) Dispatch(message);
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
     terminated_ = true;
     return static_cast<int>(message.wParam);
 }
 
 void Application::ProcessMessages() {
     MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
             QuitSeen(message);
             return;
@@ -72,7 +72,7 @@ void Application::ShowModal(HWND window, HWND owner) {
     SetForegroundWindow(window);
     MSG message{};
     while (IsWindow(window) && IsWindowVisible(window)) {
-        if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
             QuitSeen(message);
             break;
         }
@@ -96,12 +96,12 @@ void Application::QuitSeen(const MSG& message) {
 void Application::Dispatch(MSG& message) {
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
         for (const HWND dialog : dialogWindows_) {
-            if ((message.hwnd == dialog || IsChild(dialog, message.hwnd)) && IsDialogMessageA(dialog, &message))
+            if ((message.hwnd == dialog || IsChild(dialog, message.hwnd)) && IsDialogMessageW(dialog, &message))
                 return;
         }
     }
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
 }
 
 LRESULT Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

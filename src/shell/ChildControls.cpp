@@ -1,17 +1,19 @@
 #include "shell/ChildControls.h"
 
 #include "win/Handles.h"
+#include "win/WideText.h"
 
 #include <vector>
 
 namespace grabnook {
 
 HWND CreateChild(HWND parent, const ChildLayout& layout, HFONT font) {
-    const HWND child = CreateWindowExA(layout.exStyle, layout.className, layout.text, WS_CHILD | WS_VISIBLE | layout.style, layout.x,
-                                       layout.y, layout.width, layout.height, parent,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
-                                       GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const HWND child = CreateWindowExW(layout.exStyle, win::Wide(layout.className).c_str(),
+                                       layout.text ? win::Wide(layout.text).c_str() : nullptr,
+                                       WS_CHILD | WS_VISIBLE | layout.style, layout.x, layout.y, layout.width,
+                                       layout.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
+                                       GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
 
@@ -24,11 +26,11 @@ ChildLayout Scaled(ChildLayout layout, const DpiScale& scale) {
 }
 
 void FitLabelToText(HWND label) {
-    const std::string text = WindowText(label);
+    const std::wstring text = win::Wide(WindowText(label));
     const win::WindowDc dc = win::WindowDc::Client(label);
-    const win::SelectGuard font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    const win::SelectGuard font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
     SIZE extent{};
-    GetTextExtentPoint32A(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
     RECT bounds{};
     GetWindowRect(label, &bounds);
     SetWindowPos(label, nullptr, 0, 0, extent.cx, bounds.bottom - bounds.top,
@@ -36,15 +38,15 @@ void FitLabelToText(HWND label) {
 }
 
 std::string WindowText(HWND window) {
-    std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1);
-    const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    std::vector<wchar_t> text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1);
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    return win::Utf8(std::wstring_view(text.data(), static_cast<std::size_t>(length)));
 }
 
 void SimulateClick(HWND control) {
     if (!IsWindowEnabled(control)) return;
-    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
-    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+    SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+    SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
 }
 
 }  // namespace grabnook

@@ -27,6 +27,7 @@ ChildLayout Scaled(ChildLayout layout, const DpiScale& scale);
 // Makes a label as wide as its text in its font, so only the text reacts to the mouse.
 void FitLabelToText(HWND label);
 
+// In UTF-8.
 std::string WindowText(HWND window);
 
 // A left-button press and release at the control's client point (0, 0), sent

@@ -2,6 +2,7 @@
 
 #include "output/Error.h"
 #include "shell/AppTitle.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 
@@ -21,7 +22,7 @@ void ShowErrorBox(HWND owner, const std::string& message) {
     // would wait on it unseen: it comes to the front and stays there. System
     // modal is application modal with the topmost style, and unlike
     // MB_TOPMOST it is honoured by Wine as well.
-    MessageBoxA(owner, ErrorBoxText(message).c_str(), AppTitle,
+    MessageBoxW(owner, win::Wide(ErrorBoxText(message)).c_str(), win::Wide(AppTitle).c_str(),
                 MB_ICONERROR | MB_OK | MB_SYSTEMMODAL | MB_SETFOREGROUND);
 }
 

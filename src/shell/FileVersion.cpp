@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/ModulePath.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 
@@ -31,21 +32,22 @@ std::string ReadFileVersion() {
 }
 
 std::string ReadFileVersion(const std::string& path) {
+    const std::wstring widePath = win::Wide(path);
     DWORD unused = 0;
-    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &unused);
+    const DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &unused);
     if (size == 0) return {};
     std::vector<char> resource(size);
-    if (!GetFileVersionInfoA(path.c_str(), 0, size, resource.data())) return {};
+    if (!GetFileVersionInfoW(widePath.c_str(), 0, size, resource.data())) return {};
 
     void* found = nullptr;
     UINT length = 0;
-    if (!VerQueryValueA(resource.data(), "\\VarFileInfo\\Translation", &found, &length) ||
+    if (!VerQueryValueW(resource.data(), L"\\VarFileInfo\\Translation", &found, &length) ||
         length < sizeof(Translation))
         return {};
-    const std::string query =
-        "\\StringFileInfo\\" + BlockName(*static_cast<const Translation*>(found)) + "\\FileVersion";
-    if (!VerQueryValueA(resource.data(), query.c_str(), &found, &length) || length == 0) return {};
-    return static_cast<const char*>(found);
+    const std::wstring query =
+        L"\\StringFileInfo\\" + win::Wide(BlockName(*static_cast<const Translation*>(found))) + L"\\FileVersion";
+    if (!VerQueryValueW(resource.data(), query.c_str(), &found, &length) || length == 0) return {};
+    return win::Utf8(static_cast<const wchar_t*>(found));
 }
 
 }  // namespace grabnook

@@ -8,7 +8,7 @@ namespace {
 
 // The control's own procedure, kept in its user data, which statics leave free.
 WNDPROC OriginalProcedure(HWND control) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(control, GWLP_USERDATA));
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_USERDATA));
 }
 
 void ReportHover(HWND control, bool over) {
@@ -24,14 +24,15 @@ LRESULT CALLBACK HoverProcedure(HWND control, UINT message, WPARAM wParam, LPARA
     } else if (message == WM_MOUSELEAVE) {
         ReportHover(control, false);
     }
-    return CallWindowProcA(OriginalProcedure(control), control, message, wParam, lParam);
+    return CallWindowProcW(OriginalProcedure(control), control, message, wParam, lParam);
 }
 
 }  // namespace
 
 void WatchLinkHover(HWND control) {
-    SetWindowLongPtrA(control, GWLP_USERDATA, GetWindowLongPtrA(control, GWLP_WNDPROC));
-    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HoverProcedure));
+    // Through the W calls, so the control stays a Unicode window.
+    SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HoverProcedure));
 }
 
 void OpenLink(HWND owner, const std::string& address) {

@@ -7,6 +7,7 @@
 #include "shell/ErrorBox.h"
 #include "shell/FileVersion.h"
 #include "shell/OsVersion.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 
@@ -19,7 +20,7 @@ constexpr wchar_t WelcomeText[] =
 
 // No settings file yet: the program has never saved the user's choices.
 bool IsFirstStart(const SettingsHost& host) {
-    return GetFileAttributesA(SettingsFilePath(host).c_str()) == INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(win::Wide(SettingsFilePath(host)).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -44,7 +45,7 @@ void MainWindow::FormCreate() {
         application_.Terminate();
         return;
     }
-    SetDlgItemTextA(Handle(), ids::VersionL, ReadFileVersion().c_str());
+    SetDlgItemTextW(Handle(), ids::VersionL, win::Wide(ReadFileVersion()).c_str());
 
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);

@@ -14,6 +14,7 @@
 #include "shell/LinkHover.h"
 #include "shell/MainLayout.h"
 #include "shell/logic/TimerRule.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 
@@ -200,17 +201,17 @@ void MainWindow::OnChoiceClicked(Control control) {
 }
 
 void MainWindow::DirSelSBClick() {
-    char displayName[MAX_PATH] = {};
-    BROWSEINFOA browse{};
+    wchar_t displayName[MAX_PATH] = {};
+    BROWSEINFOW browse{};
     browse.hwndOwner = Handle();
     browse.pszDisplayName = displayName;
-    browse.lpszTitle = "Please specify a directory";
+    browse.lpszTitle = L"Please specify a directory";
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
-    const std::unique_ptr<ITEMIDLIST, ItemListDeleter> chosen(SHBrowseForFolderA(&browse));
+    const std::unique_ptr<ITEMIDLIST, ItemListDeleter> chosen(SHBrowseForFolderW(&browse));
     if (!chosen) return;
-    char path[MAX_PATH] = {};
-    if (!SHGetPathFromIDListA(chosen.get(), path)) return;
-    capture_->State().saveDirectory = path;
+    wchar_t path[MAX_PATH] = {};
+    if (!SHGetPathFromIDListW(chosen.get(), path)) return;
+    capture_->State().saveDirectory = win::Utf8(path);
     ShowDirectory(*settingsHost_, capture_->State());
 }
 

@@ -1,4 +1,4 @@
-// The full path of the running executable.
+// The full path of the running executable, in UTF-8.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
 // The two stores of the user's choices over Win32: the private-profile file
-// and the per-user Run key.
+// and the per-user Run key. Text is UTF-8 here and UTF-16 for the system.
 #pragma once
 
 #include <windows.h>
@@ -9,10 +9,12 @@
 
 namespace grabnook {
 
-// The section "Settings" of a private-profile file.
+// The section "Settings" of a private-profile file. The first write turns the
+// file into UTF-16 (see UnicodeProfile.h), so every value the user picked is
+// kept as it is; reading takes either form.
 class ProfileSettingsFile : public SettingsFile {
 public:
-    explicit ProfileSettingsFile(std::string path) : path_(std::move(path)) {}
+    explicit ProfileSettingsFile(std::string path);
     // Flushes the system's cached writes to the file.
     ~ProfileSettingsFile() override;
 
@@ -20,7 +22,12 @@ public:
     void Write(const std::string& key, const std::string& text) override;
 
 private:
+    void MakeUnicode();
+    [[noreturn]] void ThrowUnableToWrite() const;
+
     std::string path_;
+    std::wstring widePath_;
+    bool unicode_ = false;
 };
 
 // HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Run, value "Grabnook".

@@ -2,6 +2,7 @@
 
 #include "shell/ModulePath.h"
 #include "shell/SettingsStores.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 
@@ -22,7 +23,7 @@ std::string ShellSettingsHost::ExecutablePath() const {
 }
 
 void ShellSettingsHost::SetDirectoryLabel(const std::string& text) {
-    SetWindowTextA(directoryLabel_, text.c_str());
+    SetWindowTextW(directoryLabel_, win::Wide(text).c_str());
 }
 
 }  // namespace grabnook

@@ -1,22 +1,24 @@
 #include "shell/Window.h"
 
 #include "shell/ErrorBox.h"
+#include "win/WideText.h"
 
 namespace grabnook {
 
 Window::~Window() {
     if (!window_) return;
-    SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
 }
 
 void Window::CreateHandle(const WindowClass& windowClass, DWORD exStyle, const char* caption, DWORD style,
                           RECT bounds, HWND owner) {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA existing{};
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::wstring className = win::Wide(windowClass.name);
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (!GetClassInfoExA(instance, windowClass.name, &existing)) {
-        WNDCLASSEXA registration{};
+    if (!GetClassInfoExW(instance, className.c_str(), &existing)) {
+        WNDCLASSEXW registration{};
         registration.cbSize = sizeof registration;
         registration.lpfnWndProc = &Window::Procedure;
         registration.hInstance = instance;
@@ -24,10 +26,10 @@ void Window::CreateHandle(const WindowClass& windowClass, DWORD exStyle, const c
         registration.hIconSm = windowClass.smallIcon;
         registration.hCursor = windowClass.cursor ? windowClass.cursor : LoadCursor(nullptr, IDC_ARROW);
         registration.hbrBackground = windowClass.background;
-        registration.lpszClassName = windowClass.name;
-        RegisterClassExA(&registration);
+        registration.lpszClassName = className.c_str();
+        RegisterClassExW(&registration);
     }
-    CreateWindowExA(exStyle, windowClass.name, caption, style, bounds.left, bounds.top,
+    CreateWindowExW(exStyle, className.c_str(), win::Wide(caption).c_str(), style, bounds.left, bounds.top,
                     bounds.right - bounds.left, bounds.bottom - bounds.top, owner, nullptr, instance, this);
 }
 
@@ -36,21 +38,21 @@ void Window::DestroyHandle() {
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window_, message, wParam, lParam);
+    return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (!self) return DefWindowProcA(window, message, wParam, lParam);
+    auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         self->window_ = nullptr;
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     LRESULT result = 0;
     ReportingErrors(GetAncestor(window, GA_ROOT), [&] { result = self->HandleMessage(message, wParam, lParam); });

@@ -1,4 +1,4 @@
-// A window whose messages go to a C++ object. Its procedure is the program's
+// A Unicode window whose messages go to a C++ object. Its procedure is the program's
 // one error boundary: an error that escapes a handler ends up in the error box.
 #pragma once
 

@@ -7,10 +7,13 @@
 
 namespace grabnook::e2e {
 
-// A fresh, empty folder under the temporary folder, removed with its files.
+// A fresh, empty folder, removed with its files. Paths are UTF-8 here.
 class TestFolder {
 public:
+    // Under the temporary folder.
     TestFolder();
+    // parent\<stem><process>-<count>.
+    TestFolder(const std::string& parent, const std::string& stem);
     ~TestFolder();
     TestFolder(const TestFolder&) = delete;
     TestFolder& operator=(const TestFolder&) = delete;

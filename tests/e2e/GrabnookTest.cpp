@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "Tray.h"
+#include "WideText.h"
 
 namespace grabnook::e2e {
 namespace {
@@ -14,7 +15,7 @@ class OwnAppData : public ::testing::Environment {
 public:
     void SetUp() override {
         folder_.emplace();
-        SetEnvironmentVariableA("APPDATA", folder_->Path().c_str());
+        SetEnvironmentVariableW(L"APPDATA", Wide(folder_->Path()).c_str());
     }
     void TearDown() override {
         RemoveSettingsFile();
@@ -48,19 +49,19 @@ void GrabnookTest::WriteSettings(const Settings& extra) {
     WriteSettingsFile(settings);
 }
 
-Grabnook& GrabnookTest::StartProgram() {
-    program.emplace(Grabnook::Start());
+Grabnook& GrabnookTest::StartProgram(const std::string& path) {
+    program.emplace(Grabnook::Start(path));
     return *program;
 }
 
-std::vector<std::string> GrabnookTest::WaitForCaptures(std::size_t count, milliseconds timeout) {
+std::vector<std::string> GrabnookTest::WaitForCaptures(const TestFolder& in, std::size_t count, milliseconds timeout) {
     std::vector<std::string> names;
     WaitUntil(
         [&] {
-            names = folder.CaptureNames();
+            names = in.CaptureNames();
             if (names.size() < count) return false;
             for (const std::string& name : names)
-                if (!IsClosedFile(folder.PathOf(name))) return false;
+                if (!IsClosedFile(in.PathOf(name))) return false;
             return true;
         },
         timeout);

@@ -23,10 +23,15 @@ protected:
 
     // The settings file: captures into the test folder, no sound, then extra.
     void WriteSettings(const Settings& extra);
-    // Starts the program and waits until it watches Print Screen.
-    Grabnook& StartProgram();
+    // Starts the program (this build's, or the one at path) and waits until it
+    // watches Print Screen.
+    Grabnook& StartProgram(const std::string& path = ProgramPath());
     // Waits until the folder holds count captures; returns their names.
-    std::vector<std::string> WaitForCaptures(std::size_t count, milliseconds timeout = StepTimeout);
+    std::vector<std::string> WaitForCaptures(std::size_t count, milliseconds timeout = StepTimeout) {
+        return WaitForCaptures(folder, count, timeout);
+    }
+    static std::vector<std::string> WaitForCaptures(const TestFolder& in, std::size_t count,
+                                                    milliseconds timeout = StepTimeout);
 
     TestFolder folder;
     std::optional<Grabnook> program;

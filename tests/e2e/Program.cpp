@@ -11,6 +11,7 @@
 #include "Input.h"
 #include "ProgramPath.h"
 #include "Tray.h"
+#include "WideText.h"
 #include "shell/ControlIds.h"
 
 namespace grabnook::e2e {
@@ -70,20 +71,20 @@ std::vector<HWND> TopLevelWindows(const char* className, DWORD processId) {
     return search.found;
 }
 
-Grabnook Grabnook::Launch() {
-    STARTUPINFOA startup{};
+Grabnook Grabnook::Launch(const std::string& path) {
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION created{};
-    std::string commandLine = std::string("\"") + ProgramPath() + "\"";
-    if (!CreateProcessA(ProgramPath(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &created))
-        throw std::runtime_error(std::string("cannot start ") + ProgramPath());
+    std::wstring commandLine = L"\"" + Wide(path) + L"\"";
+    if (!CreateProcessW(Wide(path).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &created))
+        throw std::runtime_error("cannot start " + path);
     CloseHandle(created.hThread);
     return Grabnook(win::unique_handle(created.hProcess), created.dwProcessId);
 }
 
-Grabnook Grabnook::Start() {
-    Grabnook program = Launch();
+Grabnook Grabnook::Start(const std::string& path) {
+    Grabnook program = Launch(path);
     program.WaitUntilReady();
     return program;
 }
@@ -233,13 +234,15 @@ bool Grabnook::IsEnabled(Control control) const {
 }
 
 std::string Grabnook::Text(int id) const {
-    char text[1024] = {};
-    SendMessageA(Item(id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
+    wchar_t text[1024] = {};
+    // Only as many characters as the control says it copied: a status bar
+    // with no text leaves the buffer as it was handed over.
+    const LRESULT length = SendMessageW(Item(id), WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return Utf8(std::wstring(text, static_cast<std::size_t>(length > 0 && length < 1024 ? length : 0)));
 }
 
 void Grabnook::SetText(int id, const std::string& text) const {
-    SendMessageA(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageW(Item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
 }
 
 std::string Grabnook::StatusText() const {

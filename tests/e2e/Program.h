@@ -20,10 +20,10 @@ const char* ProgramPath();
 
 class Grabnook {
 public:
-    // Starts the program and returns at once, before it has a window.
-    static Grabnook Launch();
+    // Starts the program at path (UTF-8) and returns at once, before it has a window.
+    static Grabnook Launch(const std::string& path = ProgramPath());
     // Starts the program and waits until it watches Print Screen.
-    static Grabnook Start();
+    static Grabnook Start(const std::string& path = ProgramPath());
     // The instance that is running already, if any.
     static std::optional<Grabnook> Attach();
 
@@ -67,6 +67,7 @@ public:
     void PostClick(int id) const;
     bool IsChecked(Control control) const;
     bool IsEnabled(Control control) const;
+    // A control's text, in UTF-8.
     std::string Text(int id) const;
     void SetText(int id, const std::string& text) const;
     std::string StatusText() const;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "GrabnookTest.h"
+#include "WideText.h"
 #include "shell/ControlIds.h"
 
 namespace grabnook::e2e {
@@ -14,7 +15,8 @@ using SettingsTest = GrabnookTest;
 
 // The label shows a long folder cut to 25 characters and "...".
 std::string DirectoryLabel(const std::string& folder) {
-    return folder.size() <= 25 ? folder : folder.substr(0, 25) + "...";
+    const std::wstring wide = Wide(folder);
+    return wide.size() <= 25 ? folder : Utf8(wide.substr(0, 25)) + "...";
 }
 
 TEST_F(SettingsTest, ChoicesMadeInTheWindowComeBackAfterSaveExitAndStart) {

@@ -1,5 +1,6 @@
 // The program's two stores as the tests prepare and read them: the settings
 // file %APPDATA%\Grabnook.ini (section "Settings") and the per-user Run value.
+// Text is UTF-8 here.
 #pragma once
 
 #include <optional>
@@ -15,10 +16,13 @@ using Settings = std::vector<std::pair<std::string, std::string>>;
 
 // Sets one key, keeping the others.
 void WriteSetting(const std::string& key, const std::string& value);
-// Replaces the settings file by one holding just these keys.
+// Replaces the settings file by a Unicode one (UTF-16 behind its byte-order
+// mark, which the system's profile calls keep) holding just these keys.
 void WriteSettingsFile(const Settings& settings);
+// Replaces the settings file by these bytes, as an earlier version left it.
+void WriteSettingsFileBytes(const std::string& bytes);
 // The key's text, or nothing when it is missing.
-std::optional<std::string> ReadSetting(const std::string& key);
+std::optional<std::string> ReadSetting(const std::string& key, const std::string& section = "Settings");
 void RemoveSettingsFile();
 
 // The value "Grabnook" under HKCU\Software\Microsoft\Windows\CurrentVersion\Run.

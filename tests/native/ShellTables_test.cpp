@@ -131,6 +131,11 @@ TEST(DirectoryLabel, LongDirectoriesAreCutAfter25Characters) {
     EXPECT_EQ(DirectoryLabelText(dir25), dir25);
     EXPECT_EQ(DirectoryLabelText(dir25 + "d"), dir25 + "...");
     EXPECT_EQ(DirectoryLabelText(dir25 + "defgh"), dir25 + "...");
+    // Characters, not bytes: 25 characters show whole, however many bytes they take.
+    const std::string cyrillic25 = "C:\\Пётр\\Снимки экрана\\Ёжи";
+    EXPECT_EQ(DirectoryLabelText(cyrillic25), cyrillic25);
+    EXPECT_EQ(DirectoryLabelText(cyrillic25 + "к"), cyrillic25 + "...");
+    EXPECT_EQ(DirectoryLabelText("D:\\写真\\スクリーンショット\\二〇二四年十二月の分"), "D:\\写真\\スクリーンショット\\二〇二四年十二月の...");
 }
 
 TEST(PictureSize, NearestDrawnSizeAndTheSmallerOnATie) {

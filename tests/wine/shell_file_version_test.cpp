@@ -41,6 +41,16 @@ TEST(ReadFileVersion, GrabnookShowsAllFourParts) {
     const std::string exe = GrabnookExePath();
     if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << exe << " is not built";
     EXPECT_EQ(ReadFileVersion(exe), FixedFileVersion(exe));
+
+    // The same file in a folder named outside the ANSI code page.
+    const test::TempDir dir;
+    const std::wstring folder = std::wstring(dir.Path().begin(), dir.Path().end()) + L"\\Программа";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring copy = folder + L"\\grabnook.exe";
+    ASSERT_TRUE(CopyFileW(std::wstring(exe.begin(), exe.end()).c_str(), copy.c_str(), FALSE));
+    EXPECT_EQ(ReadFileVersion(dir.Path() + "\\Программа\\grabnook.exe"), FixedFileVersion(exe));
+    DeleteFileW(copy.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
 TEST(ReadFileVersion, EmptyWithoutVersionResource) {

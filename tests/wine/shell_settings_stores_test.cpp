@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "WineSupport.h"
@@ -34,6 +37,79 @@ TEST(ProfileSettingsFile, WritesToTheSettingsSectionAndReadsBack) {
     }
     EXPECT_EQ(ReadBack(path, "Capture Interval"), "300");
     EXPECT_EQ(ReadBack(path, "Directory"), "");
+}
+
+std::wstring ReadBackWide(const std::wstring& path, const wchar_t* section, const wchar_t* key) {
+    wchar_t text[256] = {};
+    GetPrivateProfileStringW(section, key, L"<none>", text, 256, path.c_str());
+    return text;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The keys of a section in the file's order, as the system lists them.
+std::vector<std::wstring> KeysOf(const std::wstring& path, const wchar_t* section) {
+    wchar_t text[1024] = {};
+    GetPrivateProfileSectionW(section, text, 1024, path.c_str());
+    std::vector<std::wstring> keys;
+    for (const wchar_t* line = text; *line; line += wcslen(line) + 1)
+        keys.emplace_back(std::wstring(line).substr(0, std::wstring(line).find(L'=')));
+    return keys;
+}
+
+// Values no ANSI code page holds at once, in a file in a folder named like
+// them: written, then read back by us and by the system.
+TEST(ProfileSettingsFile, ValuesOutsideTheAnsiCodePageSurvive) {
+    const test::TempDir dir;
+    const std::wstring folder = std::wstring(dir.Path().begin(), dir.Path().end()) + L"\\Пётр";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring widePath = folder + L"\\Grabnook.ini";
+    const std::string path = dir.Path() + "\\Пётр\\Grabnook.ini";
+    const std::string directory = "C:\\Фото\\Ελένη\\写真 \xF0\x9F\x93\xB7";
+    {
+        ProfileSettingsFile file(path);
+        file.Write("Capture Interval", "300");
+        file.Write("Directory", directory);
+        EXPECT_EQ(file.Read("Directory"), directory);
+    }
+    EXPECT_EQ(ProfileSettingsFile(path).Read("Directory"), directory);
+    EXPECT_EQ(ReadBackWide(widePath, L"Settings", L"Directory"), L"C:\\Фото\\Ελένη\\写真 \U0001F4F7");
+    EXPECT_EQ(KeysOf(widePath, L"Settings"), (std::vector<std::wstring>{L"Capture Interval", L"Directory"}));
+    DeleteFileW(widePath.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
+// A file of an earlier version, in the ANSI code page (1252 here), with a
+// section of someone else's: the first write turns it into UTF-16 and keeps
+// every value, every section and the order of the keys.
+TEST(ProfileSettingsFile, AnsiFileOfEarlierVersionsKeepsEverythingAsItBecomesUnicode) {
+    ASSERT_EQ(GetACP(), 1252u) << "the test's bytes are in code page 1252";
+    const test::TempDir dir;
+    const std::string path = dir.Path() + "\\Grabnook.ini";
+    const std::wstring widePath(path.begin(), path.end());
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[Other]\r\nKeep=\xE9t\xE9\r\n[Settings]\r\nCapture Interval=450\r\nDirectory=C:\\J\xF6rg\r\n"
+                "Sound=0\r\n";
+    }
+    {
+        ProfileSettingsFile file(path);
+        EXPECT_EQ(file.Read("Directory"), "C:\\Jörg") << "read before any write";
+        file.Write("Sound", "1");
+        file.Write("Format", "2");
+    }
+    EXPECT_EQ(FileBytes(path).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(ReadBackWide(widePath, L"Other", L"Keep"), L"été");
+    EXPECT_EQ(ReadBackWide(widePath, L"Settings", L"Directory"), L"C:\\Jörg");
+    EXPECT_EQ(ReadBackWide(widePath, L"Settings", L"Capture Interval"), L"450");
+    EXPECT_EQ(ReadBackWide(widePath, L"Settings", L"Sound"), L"1");
+    EXPECT_EQ(KeysOf(widePath, L"Settings"),
+              (std::vector<std::wstring>{L"Capture Interval", L"Directory", L"Sound", L"Format"}));
+    EXPECT_EQ(ProfileSettingsFile(path).Read("Directory"), "C:\\Jörg");
+    EXPECT_EQ(ReadBack(path, "Capture Interval"), "450") << "the ANSI calls of earlier versions read it still";
 }
 
 TEST(ProfileSettingsFile, MissingFileReadsAsMissingKeys) {
@@ -90,16 +166,18 @@ TEST_F(RunKeyTest, StringValueRoundTripAndDelete) {
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->ReadValue().kind, RunValue::Kind::Missing);
 
-    run->WriteValue("\"C:\\grabnook.exe\"");
-    char stored[64] = {};
+    const std::string quoted = "\"C:\\Программы\\写真\\grabnook.exe\"";
+    run->WriteValue(quoted);
+    wchar_t stored[64] = {};
     DWORD size = sizeof stored, type = 0;
-    ASSERT_EQ(RegQueryValueExA(key_, "Grabnook", nullptr, &type, reinterpret_cast<BYTE*>(stored), &size),
+    ASSERT_EQ(RegQueryValueExW(key_, L"Grabnook", nullptr, &type, reinterpret_cast<BYTE*>(stored), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_STREQ(stored, "\"C:\\grabnook.exe\"");
+    EXPECT_STREQ(stored, L"\"C:\\Программы\\写真\\grabnook.exe\"");
+    EXPECT_EQ(size, sizeof L"\"C:\\Программы\\写真\\grabnook.exe\"") << "stored with its terminating zero";
     const RunValue value = run->ReadValue();
     EXPECT_EQ(value.kind, RunValue::Kind::Text);
-    EXPECT_EQ(value.text, "\"C:\\grabnook.exe\"");
+    EXPECT_EQ(value.text, quoted);
 
     run->DeleteValue();
     EXPECT_EQ(run->ReadValue().kind, RunValue::Kind::Missing);
@@ -118,8 +196,8 @@ TEST_F(RunKeyTest, TextWithoutTerminatorAndNonTextValues) {
 }
 
 TEST(Environment, ReadsSetAndUnsetVariables) {
-    SetEnvironmentVariableA("GRABNOOK_TEST_VALUE", "C:\\some folder");
-    EXPECT_EQ(ReadEnvironmentVariable("GRABNOOK_TEST_VALUE"), "C:\\some folder");
+    SetEnvironmentVariableW(L"GRABNOOK_TEST_VALUE", L"C:\\users\\Пётр\\AppData\\Roaming");
+    EXPECT_EQ(ReadEnvironmentVariable("GRABNOOK_TEST_VALUE"), "C:\\users\\Пётр\\AppData\\Roaming");
     SetEnvironmentVariableA("GRABNOOK_TEST_VALUE", nullptr);
     EXPECT_EQ(ReadEnvironmentVariable("GRABNOOK_TEST_VALUE"), "");
 }

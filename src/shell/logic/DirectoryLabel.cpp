@@ -1,11 +1,14 @@
 #include "shell/logic/DirectoryLabel.h"
 
+#include "text/Unicode.h"
+
 namespace grabnook {
 
 std::string DirectoryLabelText(const std::string& directory) {
     constexpr std::size_t Shown = 25;
-    if (directory.size() <= Shown) return directory;
-    return directory.substr(0, Shown) + "...";
+    const std::string_view shown = Utf8Prefix(directory, Shown);
+    if (shown.size() == directory.size()) return directory;
+    return std::string(shown) + "...";
 }
 
 }  // namespace grabnook

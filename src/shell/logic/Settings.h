@@ -1,6 +1,7 @@
 // Loading and saving the user's choices: the settings file and the autorun
 // entry of the Run key, applied to and read from the main window's controls.
-// The order of the steps lives here; the shell supplies the stores.
+// The order of the steps lives here; the shell supplies the stores. Every
+// text here (keys, values, paths) is UTF-8.
 #pragma once
 
 #include "capture/CaptureState.h"
