@@ -185,12 +185,15 @@ fi
 # The native and fuzz builds take only libdeflate from here.
 [ "$arch" != native ] && [ "$arch" != fuzz ] || exit 0
 
-if library libjpeg-turbo 2.1.5; then
+if library libjpeg-turbo 2.1.5-source-dated; then
     fetch libjpeg-turbo 2.1.5
     # REQUIRE_SIMD: without nasm the build would quietly drop the SIMD code.
+    # The version text the library carries names a build date: that of its
+    # Debian source, so a build on another day gives the same bytes.
     build "$tree" \
         -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF \
-        -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+        -DWITH_SIMD=ON -DREQUIRE_SIMD=ON \
+        -DBUILD="$(date -u -d "@$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Timestamp)" +%Y%m%d)"
     # LICENSE.md gives the IJG licence of the libjpeg code by naming README.ijg.
     built README.ijg
 fi
